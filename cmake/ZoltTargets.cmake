@@ -1,0 +1,64 @@
+# Target helpers shared by every module.
+#
+# Two builds of one tree: the Windows build (WIN32) builds everything; the native
+# build builds only what is marked PORTABLE, with AddressSanitizer and UBSan.
+
+add_library(zolt_flags INTERFACE)
+target_compile_features(zolt_flags INTERFACE cxx_std_17)
+target_include_directories(zolt_flags INTERFACE ${PROJECT_SOURCE_DIR})
+# Literals are written in UTF-8 and must be GBK bytes at run time.
+target_compile_options(zolt_flags INTERFACE
+    -Wall -Wextra
+    $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8 -fexec-charset=GBK>
+    -ffp-contract=off)
+if(WIN32)
+  # SSE arithmetic, so that the 0.0001 presence tests give the same bits as natively.
+  target_compile_options(zolt_flags INTERFACE -msse2 -mfpmath=sse)
+  target_compile_definitions(zolt_flags INTERFACE WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600
+      NOMINMAX _CRT_SECURE_NO_WARNINGS)
+  target_link_options(zolt_flags INTERFACE -static -static-libgcc -static-libstdc++)
+elseif(ZOLT_SANITIZE)
+  target_compile_options(zolt_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-omit-frame-pointer -g)
+  target_link_options(zolt_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zolt_library(name [PORTABLE] SOURCES ... [DEPS ...])
+function(zolt_library name)
+  cmake_parse_arguments(A "PORTABLE" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_PORTABLE AND NOT WIN32)
+    return()
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC zolt_flags ${A_DEPS})
+endfunction()
+
+# zolt_test(name [PORTABLE] [GUI] SOURCES ... [DEPS ...])
+# One CTest test per binary: a Wine start costs far more than a test case.
+function(zolt_test name)
+  cmake_parse_arguments(A "PORTABLE;GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_PORTABLE AND NOT WIN32)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE zolt_flags ${A_DEPS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(A_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
+  endif()
+endfunction()
+
+# zolt_bench(name SOURCES ... [DEPS ...]) -- native build only; tools/bench builds
+# them in a tree of their own, optimised and without the sanitizers.
+function(zolt_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(WIN32 OR NOT ZOLT_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE zolt_flags ${A_DEPS} benchmark::benchmark)
+endfunction()

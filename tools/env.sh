@@ -1,0 +1,62 @@
+# Sourced by the tools: paths and the environment the programs and tests run in.
+ZOLT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZOLT_BUILD=${ZOLT_BUILD:-$ZOLT_ROOT/build}
+ZOLT_JOBS=${ZOLT_JOBS:-$(nproc)}
+
+export WINEPREFIX=${WINEPREFIX:-$ZOLT_BUILD/wineprefix}
+export WINEDEBUG=-all
+export WINEARCH=win32
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LC_ALL=zh_CN.UTF-8   # ANSI code page 936 inside Wine
+export TZ=CST-8             # market time is China time, without daylight saving
+
+zolt_configure_and_build() {  # tree-name, extra cmake args...
+  local tree=$1; shift
+  local dir=$ZOLT_BUILD/$tree
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ZOLT_ROOT" -B "$dir" -G Ninja "$@" >"$ZOLT_BUILD/$tree-configure.log" 2>&1 ||
+      { cat "$ZOLT_BUILD/$tree-configure.log" >&2; return 1; }
+  fi
+  cmake --build "$dir" -j "$ZOLT_JOBS" 2>&1 | grep -v '^\[' || true
+  return "${PIPESTATUS[0]}"
+}
+
+zolt_build_windows() {
+  zolt_configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$ZOLT_ROOT/cmake/mingw-i686.cmake"
+}
+
+zolt_build_native() {
+  zolt_configure_and_build native -DZOLT_SANITIZE=ON
+}
+
+# Wine's services inherit the pipes of whoever starts them first; start the
+# server and boot the prefix here, detached, so CTest never waits on them.
+zolt_wine_start() {
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot -i </dev/null >/dev/null 2>&1 || true
+}
+
+zolt_wine_stop() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+}
+
+ZOLT_XVFB_PID=
+zolt_xvfb_start() {
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  ZOLT_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start on $DISPLAY" >&2
+  return 1
+}
+
+zolt_xvfb_stop() {
+  [ -n "$ZOLT_XVFB_PID" ] && kill "$ZOLT_XVFB_PID" 2>/dev/null || true
+  ZOLT_XVFB_PID=
+}
