@@ -1,0 +1,172 @@
+// Growable array of plain records: elements are copied byte for byte and new
+// elements are zero-filled. The market-data arrays (ticks, minutes, information
+// titles, K-line bars) are all instances of it.
+#pragma once
+
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+// kCopyGrowExtra: Copy sets the grow-by to the source's size plus this.
+template <class T, int kCopyGrowExtra = 0>
+class CPodArray {
+  static_assert(std::is_trivially_copyable<T>::value, "CPodArray holds plain records only");
+
+ public:
+  CPodArray() = default;
+  CPodArray(const CPodArray& other) { Copy(other); }
+  ~CPodArray() { std::free(m_pData); }
+
+  CPodArray& operator=(const CPodArray& other) {
+    Copy(other);
+    return *this;
+  }
+
+  int GetSize() const { return m_nSize; }
+  int GetGrowBy() const { return m_nGrowBy; }
+
+  // growBy other than -1 is stored before resizing.
+  void SetSize(int newSize, int growBy = -1) {
+    if (growBy != -1) m_nGrowBy = growBy;
+    if (newSize < 0) return;
+    if (newSize == 0) {
+      std::free(m_pData);
+      m_pData = nullptr;
+      m_nSize = m_nMaxSize = 0;
+      return;
+    }
+    if (m_pData == nullptr) {
+      m_pData = Allocate(newSize);
+      ZeroElements(0, newSize);
+      m_nSize = m_nMaxSize = newSize;
+      return;
+    }
+    if (newSize <= m_nMaxSize) {
+      if (newSize > m_nSize) ZeroElements(m_nSize, newSize);
+      m_nSize = newSize;
+      return;
+    }
+    int newMax = GrownCapacity(newSize);
+    T* newData = Allocate(newMax);
+    std::memcpy(static_cast<void*>(newData), m_pData, sizeof(T) * static_cast<size_t>(m_nSize));
+    std::free(m_pData);
+    m_pData = newData;
+    m_nMaxSize = newMax;
+    ZeroElements(m_nSize, newSize);
+    m_nSize = newSize;
+  }
+
+  void SetAtGrow(int index, const T& rec) {
+    assert(index >= 0);
+    if (index < 0) return;
+    if (index >= m_nSize) SetSize(index + 1);
+    m_pData[index] = rec;
+  }
+
+  int Add(const T& rec) {
+    int index = m_nSize;
+    SetAtGrow(index, rec);
+    return index;
+  }
+
+  void SetAt(int index, const T& rec) {
+    assert(index >= 0 && index < m_nSize);
+    m_pData[index] = rec;
+  }
+  T GetAt(int index) const {
+    assert(index >= 0 && index < m_nSize);
+    return m_pData[index];
+  }
+  // Valid until the next resize.
+  T* ElementAt(int index) {
+    assert(index >= 0 && index < m_nSize);
+    return m_pData + index;
+  }
+  const T* ElementAt(int index) const {
+    assert(index >= 0 && index < m_nSize);
+    return m_pData + index;
+  }
+  T* GetData() { return m_pData; }
+  const T* GetData() const { return m_pData; }
+
+  void RemoveAll() { SetSize(0); }
+
+  void Copy(const CPodArray& other) {
+    if (&other == this) return;
+    SetSize(0, other.m_nSize + kCopyGrowExtra);
+    if (other.m_nSize == 0) return;
+    // Appending one at a time with grow-by m would end in one buffer of m
+    // elements; reserve it at once and copy the bytes.
+    m_pData = Allocate(other.m_nSize);
+    m_nMaxSize = other.m_nSize;
+    std::memcpy(static_cast<void*>(m_pData), other.m_pData,
+                sizeof(T) * static_cast<size_t>(other.m_nSize));
+    m_nSize = other.m_nSize;
+  }
+
+ protected:
+  // Inserts count copies of rec before index; an index at or past the end first
+  // grows the array to index + count (the gap is zero-filled).
+  void InsertAt(int index, const T& rec, int count = 1) {
+    if (index < 0 || count <= 0) return;
+    if (index >= m_nSize) {
+      SetSize(index + count);
+    } else {
+      int oldSize = m_nSize;
+      if (count > INT_MAX - oldSize) throw std::bad_alloc();
+      SetSize(oldSize + count);
+      std::memmove(static_cast<void*>(m_pData + index + count), m_pData + index,
+                   sizeof(T) * static_cast<size_t>(oldSize - index));
+    }
+    for (int i = 0; i < count; ++i) m_pData[index + i] = rec;
+  }
+
+  // Removes count elements from index, moving the tail down; the buffer stays.
+  void RemoveAt(int index, int count = 1) {
+    if (index < 0 || count <= 0 || index >= m_nSize) return;
+    if (count > m_nSize - index) count = m_nSize - index;
+    int tail = m_nSize - index - count;
+    if (tail > 0) {
+      std::memmove(static_cast<void*>(m_pData + index), m_pData + index + count,
+                   sizeof(T) * static_cast<size_t>(tail));
+    }
+    m_nSize -= count;
+  }
+
+  // Drops the elements from newSize on without touching the buffer.
+  void Truncate(int newSize) {
+    if (newSize >= 0 && newSize < m_nSize) m_nSize = newSize;
+  }
+
+ private:
+  static T* Allocate(int count) {
+    if (count <= 0 || static_cast<size_t>(count) > static_cast<size_t>(INT_MAX) / sizeof(T)) {
+      throw std::bad_alloc();
+    }
+    void* p = std::malloc(sizeof(T) * static_cast<size_t>(count));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+
+  void ZeroElements(int from, int to) {
+    std::memset(static_cast<void*>(m_pData + from), 0, sizeof(T) * static_cast<size_t>(to - from));
+  }
+
+  // A caller-set grow-by adds that many; without one the capacity grows by
+  // half, so appending one record at a time stays linear overall.
+  int GrownCapacity(int newSize) const {
+    long long step = m_nGrowBy > 0 ? m_nGrowBy : (m_nMaxSize / 2 > 4 ? m_nMaxSize / 2 : 4);
+    long long grown = static_cast<long long>(m_nMaxSize) + step;
+    if (grown <= newSize) return newSize;
+    if (grown > INT_MAX / static_cast<long long>(sizeof(T))) return newSize;
+    return static_cast<int>(grown);
+  }
+
+  T* m_pData = nullptr;
+  int m_nSize = 0;
+  int m_nMaxSize = 0;
+  int m_nGrowBy = 0;
+};
