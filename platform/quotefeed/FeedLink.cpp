@@ -1,0 +1,448 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "platform/quotefeed/FeedLink.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+#include "platform/quotefeed/FeedPayload.h"
+#include "platform/quotefeed/FeedProtocol.h"
+
+namespace {
+
+HINSTANCE g_module = nullptr;
+
+int TimeoutMs() {
+  const char* v = std::getenv("QUOTEFEED_TIMEOUT_MS");
+  int ms = v ? std::atoi(v) : 0;
+  return ms > 0 ? ms : 5000;
+}
+
+// ---- blocks handed to the terminal ------------------------------------------------
+//
+// A block is freed only when its message and every message the terminal's handler
+// re-posted with the same pointers have been handled. The hook sees each message the
+// window thread retrieves; when it retrieves the next message after one of ours, the
+// handler of ours has returned, so everything it posted is already queued. A marker
+// posted at that moment queues behind those re-posts; its retrieval proves them
+// handled.
+class CBlockPool {
+ public:
+  CBlockPool() { InitializeCriticalSection(&m_lock); }
+
+  void Configure(bool forex) {
+    m_marker = RegisterWindowMessageA(forex ? "QuoteFeedBlockRelease.MOBR" : "QuoteFeedBlockRelease.TUVA");
+    const char* p = std::getenv("QUOTEFEED_POISON");
+    m_poison = p && p[0] == '1';
+  }
+
+  // Allocates a block holding the two parts; returns the message parameters.
+  void* Add(const std::vector<uint8_t>& w, const std::vector<uint8_t>& l, HWND hwnd, WPARAM* wp, LPARAM* lp,
+            int32_t wValue, int32_t lValue) {
+    Block* b = new Block;
+    b->size = w.size() + l.size();
+    b->data = (uint8_t*)std::calloc(b->size + 8, 1);  // the slack is never relied on
+    if (!w.empty()) std::memcpy(b->data, w.data(), w.size());
+    if (!l.empty()) std::memcpy(b->data + w.size(), l.data(), l.size());
+    b->hwnd = hwnd;
+    *wp = w.empty() ? (WPARAM)(uintptr_t)(uint32_t)wValue : (WPARAM)b->data;
+    *lp = l.empty() ? (LPARAM)lValue : (LPARAM)(b->data + w.size());
+    b->keyW = w.empty() ? 0 : (uintptr_t)*wp;
+    b->keyL = l.empty() ? 0 : (uintptr_t)*lp;
+    EnterCriticalSection(&m_lock);
+    if (b->keyW) m_byPtr[b->keyW] = b;
+    if (b->keyL) m_byPtr[b->keyL] = b;
+    ++m_held;
+    LeaveCriticalSection(&m_lock);
+    EnsureHook(hwnd);
+    return b;
+  }
+
+  // The message could not be posted: nobody will read the block.
+  void Discard(void* handle) {
+    EnterCriticalSection(&m_lock);
+    Release((Block*)handle);
+    LeaveCriticalSection(&m_lock);
+  }
+
+  int Held() {
+    EnterCriticalSection(&m_lock);
+    int n = m_held;
+    LeaveCriticalSection(&m_lock);
+    return n;
+  }
+
+  void OnRetrieved(MSG* m) {
+    EnterCriticalSection(&m_lock);
+    for (Block* b : m_retrieved) m_dispatched.push_back(b);
+    m_retrieved.clear();
+    if (m->message == m_marker && m_marker != 0) {
+      auto it = m_batches.find((uint32_t)m->lParam);
+      if (it != m_batches.end()) {
+        for (Block* b : it->second) Release(b);
+        m_batches.erase(it);
+      }
+      m_markerOutstanding = false;
+    } else if (!m_byPtr.empty()) {
+      Block* b = Find((uintptr_t)m->wParam);
+      if (!b) b = Find((uintptr_t)m->lParam);
+      if (b && b->state == kPosted && m->hwnd == b->hwnd) {
+        b->state = kRetrieved;
+        m_retrieved.push_back(b);
+      }
+    }
+    if (!m_markerOutstanding && !m_dispatched.empty()) {
+      uint32_t id = m_nextBatch++;
+      HWND target = m_dispatched.front()->hwnd;
+      m_batches[id].swap(m_dispatched);
+      if (PostMessageA(target, m_marker, 0, (LPARAM)id)) {
+        m_markerOutstanding = true;
+      } else {
+        for (Block* b : m_batches[id]) Release(b);
+        m_batches.erase(id);
+      }
+    }
+    LeaveCriticalSection(&m_lock);
+  }
+
+ private:
+  enum State { kPosted, kRetrieved };
+  struct Block {
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    HWND hwnd = nullptr;
+    uintptr_t keyW = 0, keyL = 0;
+    State state = kPosted;
+  };
+
+  Block* Find(uintptr_t key) {
+    if (!key) return nullptr;
+    auto it = m_byPtr.find(key);
+    return it == m_byPtr.end() ? nullptr : it->second;
+  }
+
+  void Release(Block* b) {
+    if (b->keyW) m_byPtr.erase(b->keyW);
+    if (b->keyL) m_byPtr.erase(b->keyL);
+    --m_held;
+    if (m_poison) {
+      std::memset(b->data, 0xDD, b->size + 8);
+      m_quarantine.push_back(b->data);
+      m_quarantineBytes += b->size;
+      while (m_quarantineBytes > (64u << 20) && m_quarantine.size() > 1) {
+        std::free(m_quarantine.front());
+        m_quarantine.pop_front();
+        m_quarantineBytes /= 2;  // a rough bound is enough for a debug aid
+      }
+    } else {
+      std::free(b->data);
+    }
+    delete b;
+  }
+
+  static LRESULT CALLBACK HookProc(int code, WPARAM removed, LPARAM msg);
+  static DWORD WINAPI KeeperMain(void*);
+  void EnsureHook(HWND hwnd);
+
+  CRITICAL_SECTION m_lock;
+  UINT m_marker = 0;
+  bool m_poison = false;
+  int m_held = 0;
+  std::unordered_map<uintptr_t, Block*> m_byPtr;
+  std::vector<Block*> m_retrieved, m_dispatched;
+  std::map<uint32_t, std::vector<Block*>> m_batches;
+  uint32_t m_nextBatch = 1;
+  bool m_markerOutstanding = false;
+  std::deque<uint8_t*> m_quarantine;
+  size_t m_quarantineBytes = 0;
+  // The hook belongs to the thread that sets it and goes with it, so it is set by a
+  // keeper thread that lives as long as the process.
+  DWORD m_hookedThread = 0;
+  HANDLE m_keeper = nullptr;
+  DWORD m_keeperId = 0;
+  HANDLE m_keeperDone = nullptr;
+};
+
+CBlockPool g_pool;
+const UINT kInstallHook = WM_APP + 1;
+
+LRESULT CALLBACK CBlockPool::HookProc(int code, WPARAM removed, LPARAM msg) {
+  if (code == HC_ACTION && removed == PM_REMOVE && msg) g_pool.OnRetrieved((MSG*)msg);
+  return CallNextHookEx(nullptr, code, removed, msg);
+}
+
+DWORD WINAPI CBlockPool::KeeperMain(void*) {
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);  // creates this thread's queue
+  SetEvent(g_pool.m_keeperDone);
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    if (m.message == kInstallHook) {
+      SetWindowsHookExA(WH_GETMESSAGE, HookProc, g_module, (DWORD)m.wParam);
+      SetEvent(g_pool.m_keeperDone);
+    }
+  }
+  return 0;
+}
+
+void CBlockPool::EnsureHook(HWND hwnd) {
+  DWORD tid = GetWindowThreadProcessId(hwnd, nullptr);
+  EnterCriticalSection(&m_lock);
+  bool needed = tid != 0 && tid != m_hookedThread;
+  if (needed) m_hookedThread = tid;
+  if (needed && !m_keeper) {
+    m_keeperDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    m_keeper = CreateThread(nullptr, 0, KeeperMain, nullptr, 0, &m_keeperId);
+    WaitForSingleObject(m_keeperDone, 5000);
+  }
+  LeaveCriticalSection(&m_lock);
+  if (needed && m_keeper && PostThreadMessageA(m_keeperId, kInstallHook, tid, 0))
+    WaitForSingleObject(m_keeperDone, 5000);
+}
+
+// ---- socket helpers ---------------------------------------------------------------
+
+bool SendAll(SOCKET s, const std::vector<uint8_t>& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    int n = send(s, (const char*)bytes.data() + sent, (int)(bytes.size() - sent), 0);
+    if (n <= 0) return false;
+    sent += (size_t)n;
+  }
+  return true;
+}
+
+std::vector<uint8_t> HelloFrame(bool forex) {
+  feedproto::Frame f;
+  f.type = feedproto::kHello;
+  f.code = feedproto::kVersion;
+  f.w.assign(forex ? "MOBR" : "TUVA", (forex ? "MOBR" : "TUVA") + 4);
+  return feedproto::EncodeFrame(f);
+}
+
+}  // namespace
+
+void FeedLinkSetModule(HINSTANCE instance) { g_module = instance; }
+
+struct CFeedLink::Thread {
+  CFeedLink* link = nullptr;
+  HANDLE handle = nullptr;
+  volatile LONG stop = 0;
+  SOCKET socket = INVALID_SOCKET;
+  bool connected = false;
+  HWND hwnd = nullptr;
+  char host[64] = {};
+  int port = 0;
+};
+
+CFeedLink::CFeedLink(bool forex) : m_forex(forex) {
+  InitializeCriticalSection(&m_lock);
+  g_pool.Configure(forex);
+}
+
+int CFeedLink::Connect(const void* connectBlock) {
+  if (!connectBlock) return 0;
+  uint8_t copy[feedpayload::kConnectBlockSize];
+  std::memcpy(copy, connectBlock, sizeof copy);
+  feedpayload::ConnectFields c = feedpayload::ReadConnectBlock(copy);
+  StopThread();
+  static bool started = false;
+  if (!started) {
+    WSADATA wsa;
+    started = WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+  }
+  Thread* t = new Thread;
+  t->link = this;
+  t->hwnd = (HWND)(uintptr_t)c.window;
+  std::memcpy(t->host, c.serverHost, sizeof t->host);
+  t->port = c.serverPort;
+  EnterCriticalSection(&m_lock);
+  m_thread = t;
+  t->handle = CreateThread(nullptr, 0, ThreadMain, t, 0, nullptr);
+  LeaveCriticalSection(&m_lock);
+  return t->handle ? 1 : 0;
+}
+
+int CFeedLink::Request(unsigned command, const void* block, size_t size) {
+  if (size && !block) return 0;
+  feedproto::Frame f;
+  f.type = feedproto::kRequest;
+  f.code = command;
+  if (size) f.w.assign((const uint8_t*)block, (const uint8_t*)block + size);
+  std::vector<uint8_t> bytes = feedproto::EncodeFrame(f);
+  EnterCriticalSection(&m_lock);
+  if (m_thread && m_thread->connected) {
+    if (!SendAll(m_thread->socket, bytes)) shutdown(m_thread->socket, SD_BOTH);
+  } else if (m_pending.size() < 256) {
+    m_pending.push_back(std::move(bytes));
+  }
+  LeaveCriticalSection(&m_lock);
+  return 1;
+}
+
+void CFeedLink::Disconnect() {
+  StopThread();
+  EnterCriticalSection(&m_lock);
+  m_pending.clear();
+  LeaveCriticalSection(&m_lock);
+}
+
+int CFeedLink::BlocksHeld() const { return g_pool.Held(); }
+
+void CFeedLink::StopThread() {
+  EnterCriticalSection(&m_lock);
+  Thread* t = m_thread;
+  m_thread = nullptr;
+  if (t) {
+    InterlockedExchange(&t->stop, 1);
+    if (t->connected) {
+      feedproto::Frame bye;
+      bye.type = feedproto::kBye;
+      SendAll(t->socket, feedproto::EncodeFrame(bye));
+      shutdown(t->socket, SD_BOTH);
+    }
+  }
+  LeaveCriticalSection(&m_lock);
+  if (!t) return;
+  // The thread polls its stop flag at least every 100 ms.
+  if (t->handle && WaitForSingleObject(t->handle, 5000) == WAIT_OBJECT_0) {
+    CloseHandle(t->handle);
+    delete t;
+  }  // else it still runs: leave it its record rather than free it under it
+}
+
+DWORD WINAPI CFeedLink::ThreadMain(void* param) {
+  Thread* t = (Thread*)param;
+  t->link->Run(t);
+  return 0;
+}
+
+void CFeedLink::PostFailure(Thread* t, bool loggedIn, bool refused) {
+  if (t->stop) return;
+  UINT base = WM_USER;
+  if (m_forex) {
+    if (refused)
+      PostMessageA(t->hwnd, base + feedpayload::kMsgForexLoginRefused, 0, 0);
+    else
+      PostMessageA(t->hwnd, base + feedpayload::kMsgForexLinkError, loggedIn ? 0 : 1, 0);
+  } else if (refused) {
+    PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesError, 5, 0);
+  } else if (!loggedIn) {
+    PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesError, 3, 0);
+  } else {
+    PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesError, 4, 0);
+    PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesReset, 0, 0);
+  }
+}
+
+void CFeedLink::SendPendingLocked(Thread* t) {
+  for (const std::vector<uint8_t>& bytes : m_pending)
+    if (!SendAll(t->socket, bytes)) break;
+  m_pending.clear();
+}
+
+void CFeedLink::Run(Thread* t) {
+  const int timeout = TimeoutMs();
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons((u_short)t->port);
+  addr.sin_addr.s_addr = inet_addr(t->host);
+  if (addr.sin_addr.s_addr == INADDR_NONE && t->host[0]) {
+    hostent* he = gethostbyname(t->host);
+    if (he && he->h_length == 4) std::memcpy(&addr.sin_addr, he->h_addr_list[0], 4);
+  }
+  bool ok = s != INVALID_SOCKET && t->port > 0 && t->port < 65536 && addr.sin_addr.s_addr != INADDR_NONE;
+  // Connect without blocking, so the time-out and a disconnect can end the wait.
+  if (ok) {
+    u_long nb = 1;
+    ioctlsocket(s, FIONBIO, &nb);
+    int r = connect(s, (sockaddr*)&addr, sizeof addr);
+    ok = r == 0 || WSAGetLastError() == WSAEWOULDBLOCK;
+    DWORD start = GetTickCount();
+    while (ok && r != 0) {
+      if (t->stop || (int)(GetTickCount() - start) > timeout) {
+        ok = false;
+        break;
+      }
+      fd_set wr, ex;
+      FD_ZERO(&wr);
+      FD_ZERO(&ex);
+      FD_SET(s, &wr);
+      FD_SET(s, &ex);
+      timeval tv = {0, 100000};
+      int n = select(0, nullptr, &wr, &ex, &tv);
+      if (n < 0 || FD_ISSET(s, &ex)) ok = false;
+      if (n > 0 && FD_ISSET(s, &wr)) {
+        int err = 0;
+        int len = sizeof err;
+        getsockopt(s, SOL_SOCKET, SO_ERROR, (char*)&err, &len);
+        ok = err == 0;
+        break;
+      }
+    }
+    nb = 0;
+    if (ok) ioctlsocket(s, FIONBIO, &nb);
+  }
+  if (ok) ok = SendAll(s, HelloFrame(m_forex));
+
+  feedproto::FrameDecoder decoder;
+  std::vector<uint8_t> buf(64 * 1024);
+  bool loggedIn = false, refused = false;
+  DWORD start = GetTickCount();
+  while (ok && !t->stop) {
+    if (!loggedIn && (int)(GetTickCount() - start) > timeout) {
+      ok = false;
+      break;
+    }
+    fd_set rd;
+    FD_ZERO(&rd);
+    FD_SET(s, &rd);
+    timeval tv = {0, 100000};
+    int n = select(0, &rd, nullptr, nullptr, &tv);
+    if (n < 0) ok = false;
+    if (n <= 0) continue;
+    int got = recv(s, (char*)buf.data(), (int)buf.size(), 0);
+    if (got <= 0 || !decoder.Feed(buf.data(), (size_t)got)) {
+      ok = false;
+      break;
+    }
+    feedproto::Frame f;
+    while (ok && decoder.Next(f)) {
+      if (!loggedIn) {
+        if (f.type == feedproto::kWelcome) {
+          loggedIn = true;
+          EnterCriticalSection(&m_lock);
+          t->socket = s;
+          t->connected = !t->stop;
+          if (t->connected) SendPendingLocked(t);
+          LeaveCriticalSection(&m_lock);
+        } else {
+          refused = f.type == feedproto::kRefused;
+          ok = false;
+        }
+        continue;
+      }
+      if (f.type != feedproto::kMessage || t->stop) continue;
+      if (f.w.empty() && f.l.empty()) {
+        PostMessageA(t->hwnd, WM_USER + f.code, (WPARAM)(uint32_t)f.wValue, (LPARAM)f.lValue);
+        continue;
+      }
+      WPARAM wp;
+      LPARAM lp;
+      void* block = g_pool.Add(f.w, f.l, t->hwnd, &wp, &lp, f.wValue, f.lValue);
+      if (!PostMessageA(t->hwnd, WM_USER + f.code, wp, lp)) g_pool.Discard(block);
+    }
+  }
+  EnterCriticalSection(&m_lock);
+  t->connected = false;
+  t->socket = INVALID_SOCKET;
+  LeaveCriticalSection(&m_lock);
+  if (s != INVALID_SOCKET) closesocket(s);
+  PostFailure(t, loggedIn, refused);
+}
+
+// Library entry points live in MobrClient.cpp and TuvaClientDll.cpp.

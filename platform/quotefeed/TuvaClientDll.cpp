@@ -1,0 +1,48 @@
+// TuvaClientDll.dll: the futures quote client library (see QuoteClient.h).
+#include <windows.h>
+
+#include "platform/quotefeed/FeedLink.h"
+#include "platform/quotefeed/FeedPayload.h"
+#include "platform/quotefeed/QuoteClient.h"
+
+namespace {
+
+CFeedLink& Link() {
+  static CFeedLink link(false);
+  return link;
+}
+
+}  // namespace
+
+extern "C" int __cdecl QhInterface(int command, void* block) {
+  using namespace feedpayload;
+  switch (command) {
+    case 120:
+      return Link().Connect(block);
+    case 123:
+    case 124:
+    case 125:
+      return Link().Request(command, nullptr, 0);
+    case 127:
+    case 128:
+      return Link().Request(command, block, kFuturesCodeRequestSize);
+    case 129:
+      return Link().Request(129, block, kFuturesKLineRequestSize);
+    case 121:
+      Link().Disconnect();
+      return 1;
+    case QUOTEFEED_CMD_BLOCKS_HELD:
+      if (block) *(int*)block = Link().BlocksHeld();
+      return block ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    FeedLinkSetModule(instance);
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}

@@ -1,0 +1,386 @@
+// The two client libraries against a live quote server on 127.0.0.1 (started by
+// run-with-server.sh, which passes its ports in QUOTEFEED_PORTS). A hidden "main"
+// window receives the libraries' messages, copies each block and re-posts the
+// message to a "view" window, which reads the same block again later; with
+// QUOTEFEED_POISON=1 a block freed too early shows as 0xDD bytes there.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/quotefeed/FeedPayload.h"
+#include "platform/quotefeed/FeedWire.h"
+#include "platform/quotefeed/QuoteClient.h"
+
+using namespace feedpayload;
+using feedwire::GetU16;
+using feedwire::GetU32;
+
+namespace {
+
+int Port(const char* name) {
+  const char* env = std::getenv("QUOTEFEED_PORTS");
+  if (!env) return 0;
+  std::string all = env, key = std::string(name) + ":";
+  size_t at = 0;
+  while (at < all.size()) {
+    size_t end = all.find(',', at);
+    std::string item = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (item.compare(0, key.size(), key) == 0) return std::atoi(item.c_str() + key.size());
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return 0;
+}
+
+struct Received {
+  UINT msg;
+  WPARAM w;
+  LPARAM l;
+  std::vector<uint8_t> wCopy, lCopy;  // the block bytes as the main window saw them
+};
+
+std::vector<Received> g_received;
+int g_viewChecks = 0;
+std::vector<std::string> g_viewFaults;
+
+// Sizes of the blocks of one message, from the payload's own counts.
+void BlockSizes(UINT m, WPARAM w, LPARAM l, size_t* ws, size_t* ls) {
+  const uint8_t* W = (const uint8_t*)w;
+  const uint8_t* L = (const uint8_t*)l;
+  *ws = *ls = 0;
+  switch (m - WM_USER) {
+    case kMsgForexRealtime: *ws = 4 + 10 * (size_t)l; break;
+    case kMsgForexCodeList: *ls = 6 + 36 * (size_t)GetU16(L, 4); break;
+    case kMsgForexSnapshot: *ls = 2 + 26 * (size_t)GetU16(L, 0); break;
+    case kMsgForexTicks: *ws = 4 + 8 * (size_t)GetU32(W, 0); *ls = 2; break;
+    case kMsgForexMinutes: *ws = 6 + 4 * (size_t)GetU16(W, 4); *ls = 2; break;
+    case kMsgForexKLines: *ws = 4 + 20 * (size_t)GetU32(W, 0); *ls = 4; break;
+    case kMsgInfoTitles: {
+      uint32_t kind = GetU16(L, 2), n = GetU32(L, 8);
+      *ws = kind == 2 ? 4 + 112 * (size_t)n : 110 * (size_t)n;
+      *ls = 12;
+      break;
+    }
+    case kMsgInfoContent: *ws = GetU32(L, 8); *ls = 12; break;
+    case kMsgPushedMessage: *ws = GetU32(L, 4); *ls = 8; break;
+    case kMsgNewsTitles: *ws = 110 * (size_t)GetU32(L, 0); *ls = 4; break;
+    case kMsgFuturesNameTable1:
+    case kMsgFuturesNameTable2: *ws = (size_t)l; break;
+    case kMsgFuturesCodeList: *ws = 57 * (size_t)GetU32(L, 4); *ls = 8; break;
+    case kMsgFuturesTicks: *ws = 22 * (size_t)GetU32(L, 8); *ls = 12; break;
+    case kMsgFuturesMinutes: *ws = 10 * (size_t)GetU32(L, 8); *ls = 12; break;
+    case kMsgFuturesKLines: *ws = 24 * (size_t)L[14]; *ls = 15; break;
+    case kMsgFuturesRealtime: *ws = 36 * (size_t)l; break;
+    default: break;
+  }
+  if (*ws && !w) *ws = 0;
+  if (*ls && !l) *ls = 0;
+}
+
+HWND g_view = nullptr;
+
+LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m >= WM_USER + 60 && m <= WM_USER + 230) {
+    Received r = {m, w, l, {}, {}};
+    size_t ws, ls;
+    BlockSizes(m, w, l, &ws, &ls);
+    if (ws) r.wCopy.assign((const uint8_t*)w, (const uint8_t*)w + ws);
+    if (ls) r.lCopy.assign((const uint8_t*)l, (const uint8_t*)l + ls);
+    g_received.push_back(r);
+    PostMessageA(g_view, m, w, l);  // as the main frame passes data on to its views
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m >= WM_USER + 60 && m <= WM_USER + 230) {
+    for (const Received& r : g_received) {
+      if (r.msg != m || r.w != w || r.l != l) continue;
+      ++g_viewChecks;
+      if ((!r.wCopy.empty() && std::memcmp((const void*)w, r.wCopy.data(), r.wCopy.size()) != 0) ||
+          (!r.lCopy.empty() && std::memcmp((const void*)l, r.lCopy.data(), r.lCopy.size()) != 0))
+        g_viewFaults.push_back("block changed before the view read it: message " + std::to_string(m - WM_USER));
+    }
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+class FeedLinkTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = MainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QuoteFeedTestMain";
+    RegisterClassA(&wc);
+    wc.lpfnWndProc = ViewProc;
+    wc.lpszClassName = "QuoteFeedTestView";
+    RegisterClassA(&wc);
+  }
+
+  void SetUp() override {
+    ASSERT_NE(Port("forex-ok"), 0) << "QUOTEFEED_PORTS is not set: run through run-with-server.sh";
+    m_main = CreateWindowA("QuoteFeedTestMain", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+    g_view = CreateWindowA("QuoteFeedTestView", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(m_main, nullptr);
+    SetTimer(m_main, 1, 20, nullptr);  // keeps the message loop turning, as a GUI's timers do
+    g_received.clear();
+    g_viewChecks = 0;
+    g_viewFaults.clear();
+  }
+
+  void TearDown() override {
+    GetFreInfo(0xFFFF, nullptr);
+    QhInterface(121, nullptr);
+    Pump(300);
+    EXPECT_TRUE(g_viewFaults.empty()) << g_viewFaults.front();
+    DestroyWindow(m_main);
+    DestroyWindow(g_view);
+  }
+
+  std::vector<uint8_t> Block(int port) {
+    std::vector<uint8_t> b(kConnectBlockSize);
+    ConnectFields c = {};
+    std::strcpy(c.serverHost, "127.0.0.1");
+    c.serverPort = port;
+    c.window = (uint32_t)(uintptr_t)m_main;
+    WriteConnectBlock(b.data(), c);
+    return b;
+  }
+
+  static DWORD WINAPI ForexConnectThread(void* block) {
+    GetFreInfo(0, block);
+    return 0;
+  }
+
+  // Connects the forex library the way the terminal does: on a short worker thread.
+  void ConnectForex(int port) {
+    m_forexBlock = Block(port);
+    HANDLE t = CreateThread(nullptr, 0, ForexConnectThread, m_forexBlock.data(), 0, nullptr);
+    WaitForSingleObject(t, 5000);
+    CloseHandle(t);
+  }
+
+  void ConnectFutures(int port) {
+    std::vector<uint8_t> b = Block(port);
+    ASSERT_EQ(QhInterface(120, b.data()), 1);
+    std::memset(b.data(), 0xEE, b.size());  // the library copied it on entry
+    QhInterface(123, nullptr);
+    QhInterface(124, nullptr);
+    QhInterface(125, nullptr);
+  }
+
+  void Pump(DWORD ms) {
+    DWORD start = GetTickCount();
+    MSG m;
+    while (GetTickCount() - start < ms) {
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+  }
+
+  // Pumps until `msg` has arrived (and, when given, with that wParam); the message.
+  const Received* WaitFor(UINT msg, DWORD ms, int wParam = -1) {
+    DWORD start = GetTickCount();
+    MSG m;
+    for (;;) {
+      for (const Received& r : g_received)
+        if (r.msg == WM_USER + msg && (wParam < 0 || r.w == (WPARAM)wParam)) return &r;
+      if (GetTickCount() - start > ms) return nullptr;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+  }
+
+  int Count(UINT msg) {
+    int n = 0;
+    for (const Received& r : g_received) n += r.msg == WM_USER + msg;
+    return n;
+  }
+
+  HWND m_main = nullptr;
+  std::vector<uint8_t> m_forexBlock;
+};
+
+}  // namespace
+
+TEST_F(FeedLinkTest, ForexLogInCodeListSnapshotStreamNewsAndCommentary) {
+  ConnectForex(Port("forex-ok"));
+  GetFreInfo(1, nullptr);  // issued before the log-in completes; it waits for it
+  const Received* list = WaitFor(kMsgForexCodeList, 5000);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->w, 0u);
+  uint32_t n = GetU16(list->lCopy.data(), 4);
+  EXPECT_GE(n, 10u);
+  const Received* snap = WaitFor(kMsgForexSnapshot, 3000);
+  ASSERT_NE(snap, nullptr);
+  EXPECT_EQ(GetU16(snap->lCopy.data(), 0), n);
+  ASSERT_NE(WaitFor(kMsgNewsTitles, 3000), nullptr);
+  const Received* rt = WaitFor(kMsgForexRealtime, 3000);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_GT((int)rt->l, 0);
+  ASSERT_NE(WaitFor(kMsgPushedMessage, 6000), nullptr);
+  EXPECT_GT(g_viewChecks, 4);
+}
+
+TEST_F(FeedLinkTest, ForexRequestsAreAnswered) {
+  ConnectForex(Port("forex-ok"));
+  ASSERT_NE(WaitFor(kMsgForexCodeList, 5000), nullptr);
+  uint8_t code[2];
+  feedwire::PutU16(code, 0, 1414);
+  GetFreInfo(2, code);
+  GetFreInfo(3, code);
+  uint8_t bars[kForexKLineRequestSize];
+  WriteForexKLineRequest(bars, ForexKLineRequest{1414, 6, 255, -1});
+  GetFreInfo(4, bars);
+  uint8_t info[kForexInfoRequestSize];
+  WriteForexInfoRequest(info, ForexInfoRequest{114, 4, 0});
+  GetFreInfo(17, info);
+  WriteForexInfoRequest(info, ForexInfoRequest{114, 1, 0xFFFF});
+  GetFreInfo(16, info);
+
+  const Received* r = WaitFor(kMsgForexTicks, 3000);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(GetU16(r->lCopy.data(), 0), 1414u);
+  EXPECT_GT(GetU32(r->wCopy.data(), 0), 0u);
+  ASSERT_NE(r = WaitFor(kMsgForexMinutes, 3000), nullptr);
+  EXPECT_GT(GetU16(r->wCopy.data(), 4), 0u);
+  ASSERT_NE(r = WaitFor(kMsgForexKLines, 3000), nullptr);
+  EXPECT_EQ(GetU32(r->wCopy.data(), 0), 255u);
+  EXPECT_EQ(GetU16(r->lCopy.data(), 2), 6u);
+  ASSERT_NE(r = WaitFor(kMsgInfoContent, 3000), nullptr);
+  InfoContentParam p = ReadInfoContentParam(r->lCopy.data());
+  EXPECT_EQ(p.kind, 4u);
+  EXPECT_EQ(p.length, r->wCopy.size());
+  EXPECT_GT(p.length, 0u);
+  ASSERT_NE(r = WaitFor(kMsgInfoTitles, 3000), nullptr);
+  EXPECT_GT(ReadInfoTitlesParam(r->lCopy.data()).count, 0u);
+}
+
+TEST_F(FeedLinkTest, ForexFailurePaths) {
+  struct Case {
+    const char* port;
+    UINT msg;
+    int wParam;
+  } cases[] = {
+      {"forex-closed", kMsgForexLinkError, 1},
+      {"forex-silent", kMsgForexLinkError, 1},  // ends by the library's own time-out
+      {"forex-refuse", kMsgForexLoginRefused, 0},
+  };
+  for (const Case& c : cases) {
+    g_received.clear();
+    ConnectForex(Port(c.port));
+    const Received* r = WaitFor(c.msg, 6000, c.wParam);
+    ASSERT_NE(r, nullptr) << c.port;
+    EXPECT_EQ(Count(kMsgForexCodeList), 0) << c.port;
+    Pump(200);
+    EXPECT_EQ(Count(kMsgForexLinkError) + Count(kMsgForexLoginRefused), 1) << c.port << ": one report only";
+  }
+}
+
+TEST_F(FeedLinkTest, ForexLinkDroppedDuringTheSession) {
+  ConnectForex(Port("forex-drop"));
+  ASSERT_NE(WaitFor(kMsgForexCodeList, 5000), nullptr);
+  ASSERT_NE(WaitFor(kMsgForexLinkError, 6000, 0), nullptr);
+  EXPECT_EQ(Count(kMsgForexLinkError), 1);
+}
+
+TEST_F(FeedLinkTest, FuturesLogInNameTablesCodeListStreamAndRequests) {
+  ConnectFutures(Port("futures-ok"));
+  const Received* r = WaitFor(kMsgFuturesNameTable2, 5000);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ((size_t)r->l, r->wCopy.size());
+  EXPECT_EQ(r->wCopy.size() % 8, 0u);
+  ASSERT_NE(WaitFor(kMsgFuturesNameTable1, 1000), nullptr);
+  const Received* list = WaitFor(kMsgFuturesCodeList, 3000);
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(GetU32(list->lCopy.data(), 4), 10u);
+  ASSERT_NE(WaitFor(kMsgFuturesRealtime, 3000), nullptr);
+
+  uint8_t code[8] = {'c', 'u', '0', '6', '0', '1', 0, 0};
+  QhInterface(127, code);
+  QhInterface(128, code);
+  uint8_t bars[kFuturesKLineRequestSize];
+  FuturesKLineRequest q = {};
+  std::strcpy(q.code, "cu0601");
+  q.period = 0;
+  q.count = 255;
+  q.startTime = -1;
+  WriteFuturesKLineRequest(bars, q);
+  QhInterface(129, bars);
+  ASSERT_NE(r = WaitFor(kMsgFuturesTicks, 3000), nullptr);
+  EXPECT_EQ(std::string((const char*)r->lCopy.data(), 6), "cu0601");
+  EXPECT_GT(GetU32(r->lCopy.data(), 8), 0u);
+  ASSERT_NE(r = WaitFor(kMsgFuturesMinutes, 3000), nullptr);
+  ASSERT_NE(r = WaitFor(kMsgFuturesKLines, 3000), nullptr);
+  EXPECT_EQ(r->lCopy[14], 255);
+  EXPECT_EQ(r->wCopy.size(), 255u * 24);
+}
+
+TEST_F(FeedLinkTest, FuturesFailurePaths) {
+  struct Case {
+    const char* port;
+    int code;
+  } cases[] = {{"futures-closed", 3}, {"futures-silent", 3}, {"futures-refuse", 5}};
+  for (const Case& c : cases) {
+    g_received.clear();
+    ConnectFutures(Port(c.port));
+    ASSERT_NE(WaitFor(kMsgFuturesError, 6000, c.code), nullptr) << c.port;
+    EXPECT_EQ(Count(kMsgFuturesCodeList), 0) << c.port;
+    EXPECT_EQ(Count(kMsgFuturesReset), 0) << c.port;
+  }
+}
+
+TEST_F(FeedLinkTest, FuturesLinkDroppedPostsErrorThenReset) {
+  ConnectFutures(Port("futures-drop"));
+  ASSERT_NE(WaitFor(kMsgFuturesCodeList, 5000), nullptr);
+  ASSERT_NE(WaitFor(kMsgFuturesReset, 6000), nullptr);
+  const Received* err = WaitFor(kMsgFuturesError, 0, 4);
+  ASSERT_NE(err, nullptr);
+  EXPECT_LT(err, WaitFor(kMsgFuturesReset, 0)) << "the error comes before the reset";
+}
+
+// Messages still queued when the terminal disconnects keep their blocks; once all
+// are handled, the library holds none.
+TEST_F(FeedLinkTest, DisconnectKeepsQueuedBlocksAndLaterReleasesAll) {
+  ConnectFutures(Port("futures-ok"));
+  ConnectForex(Port("forex-ok"));
+  ASSERT_NE(WaitFor(kMsgFuturesCodeList, 5000), nullptr);
+  ASSERT_NE(WaitFor(kMsgForexCodeList, 5000), nullptr);
+  Sleep(1000);  // let the live streams queue up unhandled
+  int heldFx = 0, heldQh = 0;
+  GetFreInfo(QUOTEFEED_CMD_BLOCKS_HELD, &heldFx);
+  QhInterface(QUOTEFEED_CMD_BLOCKS_HELD, &heldQh);
+  EXPECT_GT(heldFx, 0);
+  EXPECT_GT(heldQh, 0);
+  GetFreInfo(0xFFFF, nullptr);
+  QhInterface(121, nullptr);
+  size_t before = g_received.size();
+  Pump(1000);
+  EXPECT_GT(g_received.size(), before) << "queued messages are still delivered";
+  for (const Received& r : g_received) {
+    if (r.msg != WM_USER + kMsgFuturesRealtime) continue;
+    for (size_t i = 0; i < r.wCopy.size(); i += kFuturesRealtimeEntrySize)
+      ASSERT_NE(r.wCopy[i], 0xDD) << "a block was released before its message was handled";
+  }
+  GetFreInfo(QUOTEFEED_CMD_BLOCKS_HELD, &heldFx);
+  QhInterface(QUOTEFEED_CMD_BLOCKS_HELD, &heldQh);
+  EXPECT_EQ(heldFx, 0);
+  EXPECT_EQ(heldQh, 0);
+}
