@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cstddef>
 #include <cstdint>
 
 typedef uint8_t BYTE;
@@ -16,6 +17,12 @@ typedef int32_t BOOL;
 typedef int32_t INT;
 typedef uint32_t UINT;
 typedef uint32_t COLORREF;
+// long long, as on Win32: int64_t is long on LP64 hosts and would not match.
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
+typedef UINT* PUINT;
+typedef short SHORT;
+typedef unsigned short USHORT;
 typedef char CHAR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
