@@ -127,6 +127,9 @@ TEST(ExprEngine, RemainderRule) {
 }
 
 TEST(ExprEngine, FunctionsAndTheirDomains) {
+  // Computed at run time: the compiler's folding reduces huge angles more exactly
+  // than some run-time libraries do.
+  volatile double hugeAngle = 9e18;
   const Case cases[] = {
       {"ABS(-2.5)", 0, 2.5, kAny},
       {"ABS(3)", 0, 3, kAny},
@@ -134,7 +137,7 @@ TEST(ExprEngine, FunctionsAndTheirDomains) {
       {"ATAN(1E300)", 0, std::atan(1e300), kAny},
       {"COS(0)", 0, 1, kAny},
       {"COS(2)", 0, std::cos(2.0), kAny},
-      {"COS(9E18)", 0, std::cos(9e18), kAny},
+      {"COS(9E18)", 0, std::cos(hugeAngle), kAny},
       {"COS(1E19)", 8, 0, kAny},
       {"COS(0-1E19)", 8, 0, kAny},
       {"EXP(0)", 0, 1, kAny},
