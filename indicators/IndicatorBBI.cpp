@@ -1,0 +1,71 @@
+#include "indicators/IndicatorBBI.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorBBI::CIndicatorBBI() : CIndicatorBBI(nullptr) {}
+
+CIndicatorBBI::CIndicatorBBI(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
+
+void CIndicatorBBI::SetDefaultParameters() {
+  m_nPeriod1 = 3;
+  m_nPeriod2 = 6;
+  m_nPeriod3 = 12;
+  m_nPeriod4 = 24;
+  m_nBullish = 10;
+  m_nBearish = -10;
+}
+
+void CIndicatorBBI::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_nPeriod1 << m_nPeriod2 << m_nPeriod3 << m_nPeriod4 << m_nBullish << m_nBearish;
+  else
+    ar >> m_nPeriod1 >> m_nPeriod2 >> m_nPeriod3 >> m_nPeriod4 >> m_nBullish >> m_nBearish;
+}
+
+void CIndicatorBBI::CopyParams(const CIndicatorBBI& other) {
+  m_nPeriod1 = other.m_nPeriod1;
+  m_nPeriod2 = other.m_nPeriod2;
+  m_nPeriod3 = other.m_nPeriod3;
+  m_nPeriod4 = other.m_nPeriod4;
+  m_nBullish = other.m_nBullish;
+  m_nBearish = other.m_nBearish;
+}
+
+// The longest period sets the minimum: any average that cannot be taken fails the bar.
+BOOL CIndicatorBBI::Calculate1(double* value, int index, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
+                               [&](double* v) {
+    const int periods[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
+    double sum = 0;
+    for (int n : periods) {
+      double average = 0;
+      if (!GetSeries()->Average(&average, index, n, 0)) return FALSE;
+      sum += average;
+    }
+    v[0] = sum / 4;
+    return TRUE;
+  });
+}
+
+int CIndicatorBBI::GetSignal(int index, int* reason) {
+  if (reason) *reason = kReasonNone;
+  if (index <= 0) return 0;
+  double lo, hi;
+  if (!GetPriceRangeLevels(index, reason, 0, 120, &lo, &hi, 0.4, 0.6)) return 0;
+  double before, now;
+  if (!Calculate1(&before, index - 1, FALSE) || !Calculate1(&now, index, FALSE)) return 0;
+  const KLineBar& bar = Bar(index);
+  const KLineBar& prev = Bar(index - 1);
+  if (bar.close < lo && prev.low < before && bar.low > now) {
+    if (reason) *reason = kReasonGoldenCross;
+    return m_nBullish;
+  }
+  if (bar.close > hi && prev.high > before && bar.high < now) {
+    if (reason) *reason = kReasonDeadCross;
+    return m_nBearish;
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+// BIAS: the distance of the price from its simple average, in percent.
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+class CIndicatorBIAS : public CIndicator {
+ public:
+  CIndicatorBIAS();
+  explicit CIndicatorBIAS(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorBIAS; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override {
+    return IsValidPeriodIntensities(m_nPeriod, m_nOversold, m_nOverbought);
+  }
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override {
+    return GetMinMaxInfo1Line(first, last, minimum, maximum);
+  }
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorBIAS& other);
+
+  int m_nPeriod;
+  int m_nOversold;
+  int m_nOverbought;
+};

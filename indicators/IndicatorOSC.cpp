@@ -1,0 +1,74 @@
+#include "indicators/IndicatorOSC.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorOSC::CIndicatorOSC() : CIndicatorOSC(nullptr) {}
+
+CIndicatorOSC::CIndicatorOSC(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
+
+void CIndicatorOSC::SetDefaultParameters() {
+  m_nPeriod = 10;
+  m_nAverageDays = 6;
+  m_nBullish = 10;
+  m_nBearish = -10;
+}
+
+void CIndicatorOSC::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_nPeriod << m_nAverageDays << m_nBullish << m_nBearish;
+  else
+    ar >> m_nPeriod >> m_nAverageDays >> m_nBullish >> m_nBearish;
+}
+
+void CIndicatorOSC::CopyParams(const CIndicatorOSC& other) {
+  m_nPeriod = other.m_nPeriod;
+  m_nAverageDays = other.m_nAverageDays;
+  m_nBullish = other.m_nBullish;
+  m_nBearish = other.m_nBearish;
+}
+
+BOOL CIndicatorOSC::Compute(double* value, int index) const {
+  double average = 0;
+  if (!GetSeries()->Average(&average, index, m_nPeriod, 0)) return FALSE;
+  if (average < 0.0001) return FALSE;
+  *value = Price(index) / average;
+  return TRUE;
+}
+
+BOOL CIndicatorOSC::Calculate1(double* value, int index, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (index + 1 < m_nPeriod) return FALSE;
+  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
+                               [&](double* v) { return Compute(&v[0], index); });
+}
+
+BOOL CIndicatorOSC::CalculateUncached(double* value, int index) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (index + 1 < m_nPeriod) return FALSE;
+  double v;
+  if (!Compute(&v, index)) return FALSE;
+  if (value) *value = v;
+  return TRUE;
+}
+
+int CIndicatorOSC::GetSignal(int index, int* reason) {
+  if (reason) *reason = kReasonNone;
+  double lo, hi;
+  if (!GetRangeLevels(index, reason, m_nPeriod + m_nAverageDays, 120, &lo, &hi, 0.3, 0.6))
+    return 0;
+  double osc;
+  if (!Calculate1(&osc, index, FALSE)) return 0;
+  int crossReason = kReasonNone;
+  const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
+  if (osc < lo && crossReason == kReasonGoldenCross) {
+    if (reason) *reason = kReasonGoldenCross;
+    return cross;
+  }
+  if (osc > hi && crossReason == kReasonDeadCross) {
+    if (reason) *reason = kReasonDeadCross;
+    return cross;
+  }
+  return 0;
+}

@@ -1,0 +1,41 @@
+// ROC: the rate of change of the price over N bars, in percent, with its
+// simple average.
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+class CIndicatorROC : public CIndicator {
+ public:
+  CIndicatorROC();
+  explicit CIndicatorROC(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorROC; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override {
+    return IsValidTwoPeriods(m_nPeriod, m_nAverageDays, m_nBullish, m_nBearish);
+  }
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override {
+    return GetMinMaxInfo2Lines(first, last, minimum, maximum);
+  }
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  BOOL Calculate2(double* value, double* average, int index, BOOL usePrevious) override {
+    return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
+  }
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorROC& other);
+
+  // Calculate1 without the cache, for short-lived instances that compute one
+  // bar and are thrown away (a cache would be sized to the whole series).
+  BOOL CalculateUncached(double* value, int index);
+
+  int m_nPeriod;
+  int m_nAverageDays;
+  int m_nBullish;
+  int m_nBearish;
+
+ private:
+  BOOL Compute(double* value, int index) const;
+};

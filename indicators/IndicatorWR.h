@@ -1,0 +1,24 @@
+// WR: Williams' %R, the distance of the close below the high of N bars.
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+class CIndicatorWR : public CIndicator {
+ public:
+  CIndicatorWR();
+  explicit CIndicatorWR(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorWR; }
+  void SetDefaultParameters() override { m_nPeriod = 20; }
+  BOOL IsValidParameters() override { return IsValidPeriod(m_nPeriod); }
+  BOOL GetMinMaxInfo(int, int, double* minimum, double* maximum) override {
+    return GetMinMaxInfo0To100(minimum, maximum);
+  }
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorWR& other) { m_nPeriod = other.m_nPeriod; }
+
+  int m_nPeriod;
+};

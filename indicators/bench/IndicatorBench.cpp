@@ -1,0 +1,147 @@
+// Indicator speed: every indicator over 100k bars from an empty cache (cold)
+// and again over its filled cache (warm), in nanoseconds per bar; and the
+// whole set over the 1650 visible bars of a wide chart.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "core/KLineSeries.h"
+#include "indicators/IndicatorSet.h"
+#include "indicators/IndicatorTable.h"
+#include "indicators/tests/TestSeries.h"
+
+namespace {
+
+CKLineSeries& Series(int bars) {
+  static CKLineSeries big, chart;
+  CKLineSeries& s = bars > 10000 ? big : chart;
+  if (s.GetSize() == 0) indicator_test::FillRandomWalk(&s, bars, 20261218);
+  return s;
+}
+
+// One pass of a painter over bars first..last: every line the indicator has,
+// through the operation its lines are drawn with, use previous after the
+// first success. Returns a checksum so nothing is optimised away.
+double Sweep(CIndicator& x, int lines, int first, int last) {
+  double v[5] = {}, sum = 0;
+  auto pass = [&](auto calc) {
+    BOOL any = FALSE;
+    for (int i = first; i <= last; ++i) {
+      if (!calc(i, any)) continue;
+      any = TRUE;
+      sum += v[0];
+    }
+  };
+  switch (lines) {
+    case kLinesByDays:
+      if (const CDWordArray* days = x.GetDayList()) {
+        for (int k = 0; k < days->GetSize(); ++k) {
+          const int n = static_cast<int>((*days)[k]);
+          pass([&](int i, BOOL p) { return x.CalculateByDays(&v[0], i, n, p); });
+        }
+      }
+      break;
+    case 1: pass([&](int i, BOOL p) { return x.Calculate1(&v[0], i, p); }); break;
+    case 2: pass([&](int i, BOOL p) { return x.Calculate2(&v[0], &v[1], i, p); }); break;
+    case 3: pass([&](int i, BOOL p) { return x.Calculate3(&v[0], &v[1], &v[2], i, p); }); break;
+    case 4:
+      pass([&](int i, BOOL p) { return x.Calculate4(&v[0], &v[1], &v[2], &v[3], i, p); });
+      break;
+    case 5:
+      pass([&](int i, BOOL p) { return x.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, p); });
+      break;
+    default:
+      // No lines through the Calculate family (DJ, MIKE): the range operation.
+      double lo, hi;
+      x.GetMinMaxInfo(first, last, &lo, &hi);
+      break;
+  }
+  return sum;
+}
+
+void SetNsPerBar(benchmark::State& state, int bars) {
+  state.counters["NsPerBar"] = benchmark::Counter(
+      bars * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+constexpr int kBigSeries = 100000;
+
+void BM_IndicatorCold(benchmark::State& state, int id) {
+  CKLineSeries& series = Series(kBigSeries);
+  CIndicatorSet set;
+  CIndicator* x = set.GetIndicator(id);
+  if (!x) {
+    state.SkipWithError("not a member of the set yet");
+    return;
+  }
+  x->AttachSeries(&series);
+  const int lines = FindIndicatorType(id)->lines;
+  for (auto _ : state) {
+    x->Clear();
+    benchmark::DoNotOptimize(Sweep(*x, lines, 0, series.GetSize() - 1));
+  }
+  SetNsPerBar(state, series.GetSize());
+}
+
+void BM_IndicatorWarm(benchmark::State& state, int id) {
+  CKLineSeries& series = Series(kBigSeries);
+  CIndicatorSet set;
+  CIndicator* x = set.GetIndicator(id);
+  if (!x) {
+    state.SkipWithError("not a member of the set yet");
+    return;
+  }
+  x->AttachSeries(&series);
+  const int lines = FindIndicatorType(id)->lines;
+  Sweep(*x, lines, 0, series.GetSize() - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(Sweep(*x, lines, 0, series.GetSize() - 1));
+  SetNsPerBar(state, series.GetSize());
+}
+
+// A chart paint: every member of a freshly bound set over the visible bars.
+constexpr int kChartSeries = 2000, kVisibleBars = 1650;
+
+void BM_WholeSetVisibleBars(benchmark::State& state, bool warm) {
+  CKLineSeries& series = Series(kChartSeries);
+  CIndicatorSet set;
+  set.AttachSeries(&series);
+  const int first = series.GetSize() - kVisibleBars, last = series.GetSize() - 1;
+  auto paint = [&] {
+    double sum = 0;
+    set.ForEachMember([&](CIndicator& x) {
+      const IndicatorTypeInfo* t = FindIndicatorType(x.GetTypeId());
+      double lo, hi;
+      x.GetMinMaxInfo(first, last, &lo, &hi);
+      sum += Sweep(x, t->lines, first, last);
+    });
+    return sum;
+  };
+  if (warm) paint();
+  for (auto _ : state) {
+    if (!warm) set.ClearAll();
+    benchmark::DoNotOptimize(paint());
+  }
+  SetNsPerBar(state, kVisibleBars);
+}
+
+int RegisterAll() {
+  for (int i = 0; i < GetIndicatorTypeCount(); ++i) {
+    const IndicatorTypeInfo& t = GetIndicatorTypeAt(i);
+    const std::string name = t.shortName;
+    benchmark::RegisterBenchmark(("Indicator/" + name + "/cold").c_str(), BM_IndicatorCold, t.id)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Indicator/" + name + "/warm").c_str(), BM_IndicatorWarm, t.id)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("IndicatorSet/1650 visible bars/cold", BM_WholeSetVisibleBars, false)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("IndicatorSet/1650 visible bars/warm", BM_WholeSetVisibleBars, true)
+      ->Unit(benchmark::kMicrosecond);
+  return 0;
+}
+
+const int kRegistered = RegisterAll();
+
+}  // namespace
+
+BENCHMARK_MAIN();
