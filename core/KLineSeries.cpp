@@ -3,8 +3,34 @@
 #include "core/MarketTime.h"
 
 namespace {
+
 const TickMergeMark kNoTicksMerged = {0, 0, 0.0};
+
+// Merging a day of trades breaks the same few minutes down again and again.
+// Local minutes start on whole UTC minutes (zone offsets are whole minutes),
+// so the results for one minute hold for every second of it.
+struct MinuteCache {
+  int32_t minute = -1;
+  int cycle = 0;
+  bool forex = false;
+  int32_t barTime = 0;
+  uint32_t barKey = 0;
+};
+
+int32_t MinuteOf(int32_t t) { return t >= 0 ? t / 60 : -1; }
+
+uint32_t CachedPackedMinute(int32_t t) {
+  thread_local int32_t minute = -1;
+  thread_local uint32_t packed = 0;
+  int32_t m = MinuteOf(t);
+  if (m < 0 || m != minute) {
+    packed = GetPackedMinuteOf(t);
+    minute = m;
+  }
+  return packed;
 }
+
+}  // namespace
 
 CKLineSeries::CKLineSeries()
     : m_bMoreHistory(1), m_nCycle(kCycleDay), m_nPriceType(kPriceClose), m_tickMark(kNoTicksMerged) {}
@@ -173,9 +199,19 @@ int32_t CKLineSeries::GetIntradayBarTime(int32_t t, int cycle, MarketTag market)
 }
 
 int CKLineSeries::MergeTick(const TickRecord& tick) {
-  int32_t barTime = GetIntradayBarTime(tick.time, m_nCycle, static_cast<MarketTag>(tick.spare1));
+  thread_local MinuteCache cache;
+  const bool forex = IsForexMarket(static_cast<MarketTag>(tick.spare1));
+  int32_t minute = MinuteOf(tick.time);
+  if (minute < 0 || minute != cache.minute || m_nCycle != cache.cycle || forex != cache.forex) {
+    cache.barTime = GetIntradayBarTime(tick.time, m_nCycle, static_cast<MarketTag>(tick.spare1));
+    cache.barKey = cache.barTime >= 0 ? GetPackedMinuteOf(cache.barTime) : 0;
+    cache.minute = cache.barTime >= 0 ? minute : -1;
+    cache.cycle = m_nCycle;
+    cache.forex = forex;
+  }
+  const int32_t barTime = cache.barTime;
   if (barTime < 0) return -1;
-  uint32_t key = GetPackedMinuteOf(barTime);
+  const uint32_t key = cache.barKey;
 
   KLineBar candidate;
   candidate.dateKey = key;
@@ -190,7 +226,7 @@ int CKLineSeries::MergeTick(const TickRecord& tick) {
   if (n == 0) return m_bars.Add(candidate);
 
   KLineBar* lastBar = m_bars.ElementAt(n - 1);
-  uint32_t lastKey = GetPackedMinuteOf(lastBar->time);
+  uint32_t lastKey = CachedPackedMinute(lastBar->time);
   if (key == lastKey) {
     if (tick.last > lastBar->high) lastBar->high = tick.last;
     if (tick.last < lastBar->low) lastBar->low = tick.last;

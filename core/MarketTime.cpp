@@ -4,7 +4,10 @@
 
 namespace {
 
+// Times before 1970 (and the invalid -1) do not break down: Windows' runtime
+// refuses them, and both builds must agree.
 bool BreakDownLocal(int32_t value, struct tm* out) {
+  if (value < 0) return false;
   time_t t = static_cast<time_t>(value);
 #ifdef _WIN32
   // The runtime keeps localtime's buffer per thread.
@@ -136,6 +139,12 @@ bool CMarketTime::FormatTo(const char* format, char* buffer, size_t size) const 
   if (n == 0 || n >= size) return false;
   std::memcpy(buffer, text, n + 1);
   return true;
+}
+
+CString CMarketTime::Format(const char* format) const {
+  char text[128];
+  FormatTo(format, text, sizeof text);
+  return CString(text);
 }
 
 namespace {

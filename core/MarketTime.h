@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/MarketTag.h"
+#include "platform/classlib/base/ClassLib.h"
 
 class CMarketTimeSpan {
  public:
@@ -57,8 +58,10 @@ class CMarketTime {
   // null); null when the value cannot be broken down.
   struct tm* GetLocalTm(struct tm* out) const;
 
-  // strftime of the local time into 128 bytes; false when it does not fit or
-  // the value cannot be broken down (buffer then holds "").
+  // strftime of the local time into 128 bytes; "" when it does not fit or the
+  // value cannot be broken down.
+  CString Format(const char* format) const;
+  // The same into a caller's buffer; false (buffer "") on failure.
   bool FormatTo(const char* format, char* buffer, size_t size) const;
 
   int GetYear() const;

@@ -116,6 +116,9 @@ TEST(MarketTime, FormatAndSpans) {
   longFormat += "%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y";  // 64 + 64 characters
   EXPECT_FALSE(t.FormatTo(longFormat.c_str(), buf, sizeof buf));
   EXPECT_STREQ(buf, "");
+  EXPECT_EQ(std::string(t.Format("%H:%M")), "14:05");
+  EXPECT_EQ(std::string(t.Format(longFormat.c_str())), "");
+  EXPECT_EQ(std::string(CMarketTime(-1).Format("%H")), "");
 
   EXPECT_EQ(CMarketTimeSpan(1, 2, 3, 4).GetTotalSeconds(), 86400 + 7200 + 180 + 4);
   EXPECT_EQ((t + CMarketTimeSpan(0, 0, -30, 0)).GetTime(), ChinaTime(2005, 10, 18, 13, 35, 9));
