@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/PodArray.h"
 
@@ -18,8 +19,13 @@ class CInfoArray : public CPodArray<InfoRecord, 0> {
  public:
   CInfoArray() = default;
   CInfoArray(const CInfoArray& other) : CPodArray<InfoRecord, 0>(other) {}
+  CInfoArray(CInfoArray&& other) noexcept : CPodArray<InfoRecord, 0>(std::move(other)) {}
   CInfoArray& operator=(const CInfoArray& other) {
     Copy(other);
+    return *this;
+  }
+  CInfoArray& operator=(CInfoArray&& other) noexcept {
+    CPodArray<InfoRecord, 0>::operator=(std::move(other));
     return *this;
   }
 

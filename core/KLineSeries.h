@@ -63,6 +63,8 @@ class CKLineSeries {
   CKLineSeries();
   CKLineSeries(const CKLineSeries& other);
   CKLineSeries& operator=(const CKLineSeries& other);
+  CKLineSeries(CKLineSeries&& other) noexcept = default;
+  CKLineSeries& operator=(CKLineSeries&& other) noexcept = default;
   virtual ~CKLineSeries();
 
   void Reset();

@@ -18,10 +18,20 @@ class CPodArray {
  public:
   CPodArray() = default;
   CPodArray(const CPodArray& other) { Copy(other); }
+  // Moving hands the buffer over (the class library's arrays move their
+  // elements when they grow); the source is left empty.
+  CPodArray(CPodArray&& other) noexcept { Steal(other); }
   ~CPodArray() { std::free(m_pData); }
 
   CPodArray& operator=(const CPodArray& other) {
     Copy(other);
+    return *this;
+  }
+  CPodArray& operator=(CPodArray&& other) noexcept {
+    if (&other != this) {
+      std::free(m_pData);
+      Steal(other);
+    }
     return *this;
   }
 
@@ -142,6 +152,15 @@ class CPodArray {
   }
 
  private:
+  void Steal(CPodArray& other) noexcept {
+    m_pData = other.m_pData;
+    m_nSize = other.m_nSize;
+    m_nMaxSize = other.m_nMaxSize;
+    m_nGrowBy = other.m_nGrowBy;
+    other.m_pData = nullptr;
+    other.m_nSize = other.m_nMaxSize = 0;
+  }
+
   static T* Allocate(int count) {
     if (count <= 0 || static_cast<size_t>(count) > static_cast<size_t>(INT_MAX) / sizeof(T)) {
       throw std::bad_alloc();

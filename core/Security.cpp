@@ -1,6 +1,7 @@
 #include "core/Security.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/FeedRequests.h"
 
@@ -64,6 +65,26 @@ CSecurity::CSecurity() { Reset(); }
 CSecurity::CSecurity(const CSecurity& other) {
   Reset();
   CopyFrom(other);
+}
+
+CSecurity::CSecurity(CSecurity&& other) noexcept
+    : m_nReserved1(other.m_nReserved1),
+      m_nFeedTime(other.m_nFeedTime),
+      m_quote(other.m_quote),
+      m_nReserved2(other.m_nReserved2),
+      m_market(other.m_market),
+      m_nClass(other.m_nClass),
+      m_spare(std::move(other.m_spare)),
+      m_ticks(std::move(other.m_ticks)),
+      m_minutes(std::move(other.m_minutes)),
+      m_infoTitles(std::move(other.m_infoTitles)),
+      m_otherTitles(std::move(other.m_otherTitles)) {
+  std::memcpy(m_reserved, other.m_reserved, sizeof m_reserved);
+  std::memcpy(m_szCode, other.m_szCode, sizeof m_szCode);
+  std::memcpy(m_szName, other.m_szName, sizeof m_szName);
+  std::memcpy(m_szShortName, other.m_szShortName, sizeof m_szShortName);
+  for (int i = 0; i < kCycleCount; ++i) m_series[i] = std::move(other.m_series[i]);
+  other.Reset();
 }
 
 CSecurity& CSecurity::operator=(const CSecurity& other) {

@@ -76,6 +76,8 @@ class CSecurity {
   CSecurity();
   CSecurity(const CSecurity& other);
   CSecurity& operator=(const CSecurity& other);
+  // Moves hand the series and arrays over; the source is left as after Reset.
+  CSecurity(CSecurity&& other) noexcept;
   virtual ~CSecurity();
 
   void Reset();

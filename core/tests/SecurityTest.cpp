@@ -292,3 +292,21 @@ TEST(Security, IntradayBarsStartAfterTheFeedsBars) {
   EXPECT_EQ(b->close, 4.0f);
   EXPECT_EQ(b->volume, 10.0f);
 }
+
+TEST(Security, MovingHandsTheDataOver) {
+  CSecurity a;
+  a.SetCode(kMarketSHQH, "cu0512");
+  a.GetTickArray().Add(Tick(100, 1, 1));
+  a.GetKLine(kCycle5Min).Add(KLineBar{});
+  a.GetInfoArray(1).Add(InfoRecord{});
+  const TickRecord* ticks = a.GetTickArray().GetData();
+  CSecurity b(std::move(a));
+  EXPECT_STREQ(b.GetCode(), "cu0512");
+  EXPECT_EQ(b.GetTickArray().GetData(), ticks);  // the buffer itself, not a copy
+  EXPECT_EQ(b.GetKLine(kCycle5Min).GetSize(), 1);
+  EXPECT_EQ(b.GetKLine(kCycle5Min).GetCycle(), kCycle5Min);
+  EXPECT_EQ(b.GetInfoArray(1).GetSize(), 1);
+  EXPECT_FALSE(a.HasCode());  // NOLINT: the source is left reset
+  EXPECT_EQ(a.GetTickArray().GetSize(), 0);
+  EXPECT_EQ(a.GetKLine(kCycle5Min).GetCycle(), kCycle5Min);
+}
