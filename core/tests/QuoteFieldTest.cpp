@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/QuoteField.h"
+#include "core/QuoteFieldColor.h"
 
 namespace {
 
@@ -205,4 +206,13 @@ TEST(QuoteField, ColumnTable) {
   SetColumnTitleSources(nullptr, nullptr);
   EXPECT_EQ(std::string(GetColumnTitle(4)), "col3");
   EXPECT_EQ(std::string(GetColumnTitle(0)), "");
+}
+
+TEST(QuoteField, ColourComesFromTheCurrentScheme) {
+  CSecurity rising = Quote(kMarketSHQH, 11, 10);
+  CSecurity falling = Quote(kMarketSHQH, 9, 10);
+  EXPECT_EQ(GetQuoteFieldColor(4, rising), GetAppSettings().GetColor(17));
+  EXPECT_EQ(GetQuoteFieldColor(4, falling), GetAppSettings().GetColor(18));
+  EXPECT_EQ(GetQuoteFieldColor(1, falling), GetAppSettings().GetColor(24));
+  EXPECT_NE(GetAppSettings().GetColor(17), GetAppSettings().GetColor(18));
 }
