@@ -453,9 +453,19 @@ void CExprEngine::ScanToken() {
     return;
   }
   const unsigned char c = static_cast<unsigned char>(m_text[pos]);
-  static const char kOperators[] = "+-*/^()";
-  if (const char* op = c != '\0' ? std::strchr(kOperators, c) : nullptr) {
-    m_token = static_cast<int>(op - kOperators);
+  int op = -1;
+  switch (c) {
+    case '+': op = kPlus; break;
+    case '-': op = kMinus; break;
+    case '*': op = kTimes; break;
+    case '/': op = kDivide; break;
+    case '^': op = kCaret; break;
+    case '(': op = kLeftParen; break;
+    case ')': op = kRightParen; break;
+    default: break;
+  }
+  if (op >= 0) {
+    m_token = op;
     m_position = static_cast<uint16_t>(pos + 1);
   } else if (c == '!') {
     m_token = kBang;
@@ -488,12 +498,23 @@ void CExprEngine::ScanNumber() {
     if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
     for (int k = 0; k < 4 && i < length && IsDigit(text[i]); ++k) ++i;
   }
-  m_numberBuffer.clear();
-  if (text[start] == '.') m_numberBuffer.push_back('0');
-  m_numberBuffer.append(text + start, i - start);
-  m_work.value = std::strtod(m_numberBuffer.c_str(), nullptr);
+  m_work.value = ConvertNumber(text + start, i - start);
   m_token = kValue;
   m_position = static_cast<uint16_t>(i);
+}
+
+double CExprEngine::ConvertNumber(const char* text, size_t length) {
+  // Whole numbers of up to 15 digits are exact in a double: no conversion needed.
+  if (length <= 15) {
+    double v = 0.0;
+    size_t k = 0;
+    while (k < length && IsDigit(text[k])) v = v * 10.0 + (text[k++] - '0');
+    if (k == length) return v;
+  }
+  m_numberBuffer.clear();
+  if (text[0] == '.') m_numberBuffer.push_back('0');
+  m_numberBuffer.append(text, length);
+  return std::strtod(m_numberBuffer.c_str(), nullptr);
 }
 
 void CExprEngine::ScanWord() {
@@ -504,8 +525,9 @@ void CExprEngine::ScanWord() {
   while (i < length && IsWordChar(text[i])) ++i;
   const size_t n = i - start;
   m_position = static_cast<uint16_t>(i);
-  for (int f = 0; f < kFunctionCount; ++f) {
-    if (std::strlen(kFunctionWords[f]) == n && std::memcmp(kFunctionWords[f], text + start, n) == 0) {
+  for (int f = 0; f < kFunctionCount && n <= 5; ++f) {
+    const char* word = kFunctionWords[f];
+    if (word[0] == text[start] && std::strlen(word) == n && std::memcmp(word, text + start, n) == 0) {
       m_token = kFunction;
       m_work.function = static_cast<int16_t>(f);
       return;

@@ -72,6 +72,7 @@ class CExprEngine {
   void ScanToken();
   void ScanNumber();
   void ScanWord();
+  double ConvertNumber(const char* text, size_t length);
   void Push(int state, double value, int function);
   void Shift(int state);
   void Reduce(int rule);

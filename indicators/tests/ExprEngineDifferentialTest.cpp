@@ -420,4 +420,27 @@ TEST(ExprEngineDifferential, RandomTokenStrings) {
   for (int code : {0, 3, 4, 5, 6, 8}) EXPECT_GT(counts[code], kCount / 500) << "error " << code;
 }
 
+// Every text of up to five tokens, one of each kind: this walks every state of
+// the parser with every token after it.
+TEST(ExprEngineDifferential, EveryShortTokenSequence) {
+  CExprEngine& engine = BoundEngine();
+  ReferenceEvaluator reference(Variables());
+  const char* const pieces[] = {"+", "-", "*", "/", "^", "(", ")", "2", "0", "X", "SIN", " MOD ", "!", "#"};
+  const int kinds = sizeof pieces / sizeof pieces[0];
+  int counts[10] = {};
+  int failures = 0;
+  for (int length = 0; length <= 5; ++length) {
+    std::vector<int> digits(static_cast<size_t>(length), 0);
+    for (;;) {
+      std::string text;
+      for (int d : digits) text += pieces[d];
+      Compare(text, engine, reference, counts, &failures);
+      int k = 0;
+      while (k < length && ++digits[static_cast<size_t>(k)] == kinds) digits[static_cast<size_t>(k++)] = 0;
+      if (k == length) break;
+    }
+  }
+  for (int code : {0, 3, 4, 5, 6, 8}) EXPECT_GT(counts[code], 100) << "error " << code;
+}
+
 }  // namespace
