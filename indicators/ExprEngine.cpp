@@ -57,9 +57,9 @@ constexpr int kStateCount = 81;
 // code) in the low byte.
 enum ActionKind { kShiftAction = 1, kReduceAction = 2, kErrorAction = 3, kAcceptAction = 4 };
 
-constexpr int16_t Shift(int state) { return static_cast<int16_t>(kShiftAction << 8 | state); }
-constexpr int16_t Reduce(int rule) { return static_cast<int16_t>(kReduceAction << 8 | rule); }
-constexpr int16_t Error(int code) { return static_cast<int16_t>(kErrorAction << 8 | code); }
+constexpr int16_t ShiftTo(int state) { return static_cast<int16_t>(kShiftAction << 8 | state); }
+constexpr int16_t ReduceBy(int rule) { return static_cast<int16_t>(kReduceAction << 8 | rule); }
+constexpr int16_t Raise(int code) { return static_cast<int16_t>(kErrorAction << 8 | code); }
 constexpr int16_t kAccept = kAcceptAction << 8;
 
 struct ParseTables {
@@ -73,61 +73,61 @@ constexpr ParseTables BuildTables() {
   ParseTables t{};
   // States that no parse reaches report a bad operand, should a table slip ever send one there.
   for (int s = 0; s < kStateCount; ++s) {
-    for (int k = 0; k < kTokenCount; ++k) t.action[s][k] = Error(kExprBadOperand);
+    for (int k = 0; k < kTokenCount; ++k) t.action[s][k] = Raise(kExprBadOperand);
     for (int y = 0; y < kSymbolCount; ++y) t.next[y][s] = -1;
   }
   auto fill = [&t](int s, int16_t a) {
     for (int k = 0; k < kTokenCount; ++k) t.action[s][k] = a;
   };
   for (int s : kOperandStates) {
-    t.action[s][kMinus] = Shift(5);
-    t.action[s][kLeftParen] = Shift(9);
-    t.action[s][kValue] = Shift(10);
-    t.action[s][kFunction] = Shift(11);
-    t.action[s][kBang] = Error(kExprMathError);
+    t.action[s][kMinus] = ShiftTo(5);
+    t.action[s][kLeftParen] = ShiftTo(9);
+    t.action[s][kValue] = ShiftTo(10);
+    t.action[s][kFunction] = ShiftTo(11);
+    t.action[s][kBang] = Raise(kExprMathError);
   }
-  fill(1, Error(kExprBadOperator));
+  fill(1, Raise(kExprBadOperator));
   t.action[1][kEnd] = kAccept;
-  t.action[1][kPlus] = Shift(12);
-  t.action[1][kMinus] = Shift(13);
-  fill(2, Reduce(kTermExpr));
-  t.action[2][kTimes] = Shift(14);
-  t.action[2][kDivide] = Shift(15);
-  fill(3, Reduce(kFactorTerm));
-  t.action[3][kMod] = Shift(40);
-  fill(4, Reduce(kBaseFactor));
-  t.action[4][kCaret] = Shift(16);
+  t.action[1][kPlus] = ShiftTo(12);
+  t.action[1][kMinus] = ShiftTo(13);
+  fill(2, ReduceBy(kTermExpr));
+  t.action[2][kTimes] = ShiftTo(14);
+  t.action[2][kDivide] = ShiftTo(15);
+  fill(3, ReduceBy(kFactorTerm));
+  t.action[3][kMod] = ShiftTo(40);
+  fill(4, ReduceBy(kBaseFactor));
+  t.action[4][kCaret] = ShiftTo(16);
   // After a unary minus: a number, a variable, a function call or a parenthesis,
   // which is negated as a whole. A second minus is no operand.
-  t.action[5][kValue] = Shift(10);
-  t.action[5][kFunction] = Shift(11);
-  t.action[5][kLeftParen] = Shift(9);
-  t.action[5][kBang] = Error(kExprMathError);
-  fill(6, Reduce(kOperandBase));
-  fill(8, Reduce(kPrimaryOperand));
-  fill(10, Reduce(kPrimaryValue));
-  fill(11, Error(kExprNoLeftParen));
-  t.action[11][kLeftParen] = Shift(20);
-  fill(17, Reduce(kNegation));
+  t.action[5][kValue] = ShiftTo(10);
+  t.action[5][kFunction] = ShiftTo(11);
+  t.action[5][kLeftParen] = ShiftTo(9);
+  t.action[5][kBang] = Raise(kExprMathError);
+  fill(6, ReduceBy(kOperandBase));
+  fill(8, ReduceBy(kPrimaryOperand));
+  fill(10, ReduceBy(kPrimaryValue));
+  fill(11, Raise(kExprNoLeftParen));
+  t.action[11][kLeftParen] = ShiftTo(20);
+  fill(17, ReduceBy(kNegation));
   for (int s : {19, 28}) {
-    fill(s, Error(kExprBadRightParen));
-    t.action[s][kPlus] = Shift(12);
-    t.action[s][kMinus] = Shift(13);
+    fill(s, Raise(kExprBadRightParen));
+    t.action[s][kPlus] = ShiftTo(12);
+    t.action[s][kMinus] = ShiftTo(13);
   }
-  t.action[19][kRightParen] = Shift(27);
-  t.action[28][kRightParen] = Shift(29);
-  fill(21, Reduce(kSum));
-  t.action[21][kTimes] = Shift(14);
-  t.action[21][kDivide] = Shift(15);
-  fill(22, Reduce(kDifference));
-  t.action[22][kTimes] = Shift(14);
-  t.action[22][kDivide] = Shift(15);
-  fill(23, Reduce(kProduct));
-  fill(24, Reduce(kQuotient));
-  fill(25, Reduce(kPower));
-  fill(27, Reduce(kParenthesis));
-  fill(29, Reduce(kCall));
-  fill(80, Reduce(kRemainder));
+  t.action[19][kRightParen] = ShiftTo(27);
+  t.action[28][kRightParen] = ShiftTo(29);
+  fill(21, ReduceBy(kSum));
+  t.action[21][kTimes] = ShiftTo(14);
+  t.action[21][kDivide] = ShiftTo(15);
+  fill(22, ReduceBy(kDifference));
+  t.action[22][kTimes] = ShiftTo(14);
+  t.action[22][kDivide] = ShiftTo(15);
+  fill(23, ReduceBy(kProduct));
+  fill(24, ReduceBy(kQuotient));
+  fill(25, ReduceBy(kPower));
+  fill(27, ReduceBy(kParenthesis));
+  fill(29, ReduceBy(kCall));
+  fill(80, ReduceBy(kRemainder));
 
   t.next[kE][0] = 1;
   t.next[kE][9] = 19;
