@@ -56,7 +56,7 @@ BOOL CIndicatorDMI::CalculateSums(int index, int n, double* pdi, double* mdi, do
   if (index < m_nPeriod || n <= 0 || index - n + 1 < 1 || !IsIndexInSeries(index)) return FALSE;
   double sumPlus = 0, sumMinus = 0, sumTR = 0;
   for (int i = index - n + 1; i <= index; ++i) {
-    double p, m, t;
+    double p = 0, m = 0, t = 0;
     CalculateDMTR(i, &p, &m, &t);
     sumPlus += p;
     sumMinus += m;

@@ -70,10 +70,6 @@ void BM_IndicatorCold(benchmark::State& state, int id) {
   CKLineSeries& series = Series(kBigSeries);
   CIndicatorSet set;
   CIndicator* x = set.GetIndicator(id);
-  if (!x) {
-    state.SkipWithError("not a member of the set yet");
-    return;
-  }
   x->AttachSeries(&series);
   const int lines = FindIndicatorType(id)->lines;
   for (auto _ : state) {
@@ -87,10 +83,6 @@ void BM_IndicatorWarm(benchmark::State& state, int id) {
   CKLineSeries& series = Series(kBigSeries);
   CIndicatorSet set;
   CIndicator* x = set.GetIndicator(id);
-  if (!x) {
-    state.SkipWithError("not a member of the set yet");
-    return;
-  }
   x->AttachSeries(&series);
   const int lines = FindIndicatorType(id)->lines;
   Sweep(*x, lines, 0, series.GetSize() - 1);
@@ -125,8 +117,10 @@ void BM_WholeSetVisibleBars(benchmark::State& state, bool warm) {
 }
 
 int RegisterAll() {
+  CIndicatorSet set;
   for (int i = 0; i < GetIndicatorTypeCount(); ++i) {
     const IndicatorTypeInfo& t = GetIndicatorTypeAt(i);
+    if (!set.GetIndicator(t.id)) continue;
     const std::string name = t.shortName;
     benchmark::RegisterBenchmark(("Indicator/" + name + "/cold").c_str(), BM_IndicatorCold, t.id)
         ->Unit(benchmark::kMillisecond);

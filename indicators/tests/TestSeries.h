@@ -40,7 +40,13 @@ inline KLineBar MakeBar(int i, float open, float high, float low, float close, f
 }
 
 // Prices on a 0.01 grid, so that equal closes and equal highs occur.
+// Appending grows the bar array by exactly one bar unless a step is set.
+inline void ReserveBars(CKLineSeries* series, int count) {
+  series->SetSize(series->GetSize(), count > 16 ? count : 16);
+}
+
 inline void FillRandomWalk(CKLineSeries* series, int count, uint32_t seed) {
+  ReserveBars(series, count);
   CWalkRandom random(seed);
   double close = 100;
   for (int i = 0; i < count; ++i) {
@@ -57,12 +63,14 @@ inline void FillRandomWalk(CKLineSeries* series, int count, uint32_t seed) {
 }
 
 inline void FillFlat(CKLineSeries* series, int count) {
+  ReserveBars(series, count);
   for (int i = 0; i < count; ++i) series->Add(MakeBar(i, 10, 10, 10, 10, 500, 7000));
 }
 
 // Rates around 1.2345 whose every bar spans exactly one pip, so the 0.0001
 // guards of the formulas are met at their edge.
 inline void FillForex(CKLineSeries* series, int count, uint32_t seed) {
+  ReserveBars(series, count);
   CWalkRandom random(seed);
   int pips = 12345;
   for (int i = 0; i < count; ++i) {
