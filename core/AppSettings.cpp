@@ -3,18 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/SecurityList.h"
 #include "core/SettingsPlatform.h"
+#include "indicators/IndicatorTable.h"
 
 namespace {
 
 const int kDefaultChartOption = 11;
 const int kDefaultStartDate = 20020101;
-const int kMaxIndicatorId = 118;
-const int kIndicatorMA = 1;
-const int kIndicatorMACD = 3;
-const int kIndicatorKDJ = 6;
-const int kIndicatorBOLL = 11;
-const int kIndicatorBBI = 12;
 
 // Each member is read into a value of its own and taken over only when it was
 // read completely: a file that ends inside a member leaves that member at its
@@ -159,6 +155,7 @@ void CAppSettings::Serialize(CArchive& ar) {
   Exchange(ar, m_nStartDate);
   Exchange(ar, m_listFont);
   Exchange(ar, m_fixedFont);
+  m_indicatorSet.Serialize(ar);
 }
 
 BOOL CAppSettings::Load() {
@@ -248,7 +245,7 @@ CDWordArray& CAppSettings::GetSubChartIndicators() {
     if (m_arrSubChart.GetSize() == 0) {
       m_arrSubChart.Add(kIndicatorMACD);
       m_arrSubChart.Add(kIndicatorKDJ);
-      FillRange(m_arrIndicatorIds, 1, kMaxIndicatorId);
+      FillRange(m_arrIndicatorIds, 1, kLastIndicatorTypeId);
     }
   }
   RemoveValue(m_arrSubChart, kIndicatorMA);
@@ -315,7 +312,36 @@ void CAppSettings::GetFixedFont(LOGFONTA& out) const {
 }
 #endif
 
+int CAppSettings::SelectSecurity(int nIndex, int /*nMode*/) { return GetSecurityList().SetCurrent(nIndex); }
+
+int CAppSettings::SelectSecurityByCode(const char* pszCode, int /*nMode*/) {
+  return GetSecurityList().SetCurrentByCode(pszCode);
+}
+
+int CAppSettings::GetCurrentSecurity(CSecurity* pOut) { return GetSecurityList().GetCurrent(pOut); }
+
+int CAppSettings::SelectPreviousSecurity(CSecurity* pOut) { return GetSecurityList().Previous(pOut); }
+
+int CAppSettings::SelectNextSecurity(CSecurity* pOut) { return GetSecurityList().Next(pOut); }
+
+namespace {
+
+// Restoring every indicator's defaults saves the user's settings at once.
+class CUserSettingsWriter : public CIndicatorSettingsWriter {
+ public:
+  explicit CUserSettingsWriter(CAppSettings& settings) : m_settings(settings) {}
+  void SaveSettings() override { m_settings.Save(); }
+
+ private:
+  CAppSettings& m_settings;
+};
+
+}  // namespace
+
 CAppSettings& GetAppSettings() {
   static CAppSettings settings;
+  static CUserSettingsWriter writer(settings);
+  static bool bWriterInstalled = (SetIndicatorSettingsWriter(&writer), true);
+  (void)bWriterInstalled;
   return settings;
 }

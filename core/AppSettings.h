@@ -7,6 +7,8 @@
 
 #include "core/ColorSchemeList.h"
 #include "core/LogFontRecord.h"
+#include "core/Security.h"
+#include "indicators/IndicatorSet.h"
 #include "platform/classlib/base/ClassLib.h"
 
 class CAppSettings {
@@ -69,6 +71,18 @@ class CAppSettings {
   void GetFixedFont(LOGFONTA& out) const;
 #endif
 
+  // The user's indicator parameters, which the charts copy.
+  CIndicatorSet& GetIndicatorSet() { return m_indicatorSet; }
+
+  // The current security, shared by every view, is the current record of the
+  // master security list; these are that list's operations. The mode that
+  // some callers pass has no effect.
+  int SelectSecurity(int nIndex, int nMode = 0);
+  int SelectSecurityByCode(const char* pszCode, int nMode = 0);
+  int GetCurrentSecurity(CSecurity* pOut);
+  int SelectPreviousSecurity(CSecurity* pOut);
+  int SelectNextSecurity(CSecurity* pOut);
+
  private:
   CAppSettings(const CAppSettings&) = delete;
   CAppSettings& operator=(const CAppSettings&) = delete;
@@ -108,6 +122,7 @@ class CAppSettings {
   int m_nStartDate;
   LogFontRecord m_listFont;
   LogFontRecord m_fixedFont;
+  CIndicatorSet m_indicatorSet;
 
   bool m_bSubChartChecked;
   bool m_bMainChartChecked;

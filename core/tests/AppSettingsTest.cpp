@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AppSettings.h"
+#include "core/SecurityList.h"
 #include "core/SettingsPlatform.h"
 #include "core/tests/SettingsTestSupport.h"
 
@@ -44,6 +45,7 @@ enum Member {
   kStartDate,
   kListFont,
   kFixedFont,
+  kIndicatorSet,
   kMemberCount
 };
 
@@ -58,6 +60,33 @@ Bytes FontBytes(LONG height, LONG weight, BYTE charset, const char* face) {
   return Bytes(b, b + sizeof b);
 }
 
+// The indicator set's own block, as the set writes it.
+Bytes SetBlock(CIndicatorSet& set) {
+  TempDir dir;
+  std::string path = dir.File("set");
+  {
+    CFile file;
+    EXPECT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    CArchive ar(&file, CArchive::store);
+    set.Serialize(ar);
+    ar.Close();
+    file.Close();
+  }
+  return ReadBytes(path);
+}
+
+Bytes DefaultSetBlock() {
+  CIndicatorSet set;
+  return SetBlock(set);
+}
+
+// The defaults of a freshly constructed object.
+SettingsValues Defaults() {
+  SettingsValues v;
+  v.indicatorSet = DefaultSetBlock();
+  return v;
+}
+
 std::vector<uint32_t> Colours(int n, uint32_t step) {
   std::vector<uint32_t> c;
   for (int i = 0; i < n; ++i) c.push_back((0x010203u * static_cast<uint32_t>(i) + step) & 0xFFFFFF);
@@ -66,7 +95,7 @@ std::vector<uint32_t> Colours(int n, uint32_t step) {
 
 // Settings where every stored member differs from its default.
 SettingsValues EditedValues() {
-  SettingsValues v;
+  SettingsValues v = Defaults();
   v.reservedText1 = "甲乙丙";
   v.reservedList1 = {"one", std::string(300, 'x')};
   v.reservedNumber1 = 77;
@@ -97,12 +126,19 @@ SettingsValues EditedValues() {
   v.startDate = 20050101;
   v.listFont = FontBytes(-14, 700, 134, "宋体");
   v.fixedFont = FontBytes(16, 400, 134, "新宋体");
+  CIndicatorSet set;
+  set.m_ma.m_days.RemoveAll();
+  set.m_ma.m_days.Add(7);
+  set.m_ma.m_days.Add(14);
+  set.m_boll.m_dUpperWidth = 2.5;
+  set.m_osc.m_nPeriod = 33;
+  v.indicatorSet = SetBlock(set);
   return v;
 }
 
 // What a load starts from: the defaults with the four built-in schemes.
 SettingsValues LoadDefaults() {
-  SettingsValues v;
+  SettingsValues v = Defaults();
   v.schemes = BuiltInSchemes();
   return v;
 }
@@ -154,7 +190,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
   s.SetHomeDir(m_dir.Dir().c_str());
   ASSERT_TRUE(s.Save());
   Bytes file = ReadBytes(Path());
-  EXPECT_TRUE(SameBytes(file, FileImage(SettingsValues())));
+  EXPECT_TRUE(SameBytes(file, FileImage(Defaults())));
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 11), (Bytes{'V', 'T', 'L', 'Z', 'O', 'L', 'T', 0x17, 0x10, 0x05, 0x20}));
   EXPECT_FALSE(FileExists(Path() + ".tmp"));
 }
@@ -184,6 +220,8 @@ TEST_F(SettingsFileTest, ChangesMadeThroughTheSettingsComeBackAfterSaveAndLoad) 
     s.GetMainChartIndicators().Add(12);
     s.SetPriceAdjustMode(3);
     s.SetChartViewMode(5);
+    s.GetIndicatorSet().m_kdj.m_nPeriod = 21;
+    s.GetIndicatorSet().m_rsi.m_days.Add(30);
     ASSERT_TRUE(s.Save());
   }
   CAppSettings s;
@@ -200,6 +238,10 @@ TEST_F(SettingsFileTest, ChangesMadeThroughTheSettingsComeBackAfterSaveAndLoad) 
   EXPECT_EQ(s.GetMainChartIndicators()[1], 12u);
   EXPECT_EQ(s.GetPriceAdjustMode(), 3);
   EXPECT_EQ(s.GetChartViewMode(), 5);
+  EXPECT_EQ(s.GetIndicatorSet().m_kdj.m_nPeriod, 21);
+  ASSERT_EQ(s.GetIndicatorSet().m_rsi.m_days.GetSize(), 3);
+  EXPECT_EQ(s.GetIndicatorSet().m_rsi.m_days[2], 30u);
+  EXPECT_EQ(s.GetIndicatorSet().m_macd.m_nShortPeriod, 12);
   // Saved from constructed settings: their single unnamed scheme.
   EXPECT_EQ(s.GetColorSchemes().GetCount(), 1);
 }
@@ -291,7 +333,15 @@ TEST_F(SettingsFileTest, FileCutAtEveryOffsetKeepsTheWholeMembersBeforeTheCut) {
     BOOL bLoaded = TRUE;
     Bytes file = LoadAndResave(&bLoaded);
     ASSERT_FALSE(bLoaded) << "cut at " << cut;
-    ASSERT_TRUE(SameBytes(file, ExpectedAfterLoad(edited, nWhole))) << "cut at " << cut;
+    Bytes expected = ExpectedAfterLoad(edited, nWhole);
+    if (nWhole == kIndicatorSet) {
+      // Cut inside the indicator set: every member before it is loaded; the
+      // set keeps what it read (its own concern) and must not crash.
+      size_t setStart = ends[kIndicatorSet - 1];
+      file.resize(std::min(file.size(), setStart));
+      expected.resize(setStart);
+    }
+    ASSERT_TRUE(SameBytes(file, expected)) << "cut at " << cut;
   }
 }
 
@@ -299,7 +349,7 @@ class SettingsColoursTest : public SettingsFileTest {
  protected:
   // Loads a file that holds the given schemes and current index.
   void LoadSchemes(int32_t current, const std::vector<StoredScheme>& schemes) {
-    SettingsValues v;
+    SettingsValues v = Defaults();
     v.currentScheme = current;
     v.schemes = schemes;
     WriteFile(FileImage(v));
@@ -406,7 +456,7 @@ TEST_F(SettingsFileTest, SubChartDefaultsAlsoFillTheIndicatorIdList) {
   s.SetHomeDir(m_dir.Dir().c_str());
   s.GetSubChartIndicators();
   ASSERT_TRUE(s.Save());
-  SettingsValues expected;
+  SettingsValues expected = Defaults();
   expected.subChart = {3, 6};
   for (uint32_t id = 1; id <= 118; ++id) expected.indicatorIds.push_back(id);
   EXPECT_TRUE(SameBytes(ReadBytes(Path()), FileImage(expected)));
@@ -422,7 +472,7 @@ TEST_F(SettingsFileTest, StoredChartIndicatorListsAreCleanedOnEveryCall) {
       {{8, 8, 12}, {11, 11, 1}, {8, 8, 12}, {11, 1}},
   };
   for (const Case& c : cases) {
-    SettingsValues v;
+    SettingsValues v = Defaults();
     v.subChart = c.sub;
     v.mainChart = c.main;
     WriteFile(FileImage(v));
@@ -456,7 +506,7 @@ TEST_F(SettingsFileTest, OptionsOutsideTheirRangeReadAsTheirDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    SettingsValues v;
+    SettingsValues v = Defaults();
     v.chartOption = v.startDate = v.priceAdjustMode = v.chartViewMode = c.stored;
     WriteFile(FileImage(v));
     CAppSettings s;
@@ -508,7 +558,7 @@ TEST_F(SettingsFileTest, StoredFontsAreGivenAndZeroFontsMeanTheSystemFonts) {
   fresh.GetFixedFont(font);
   EXPECT_EQ(font, systemFixed);
 
-  SettingsValues v;
+  SettingsValues v = Defaults();
   v.listFont = FontBytes(-14, 700, 134, "宋体");
   v.fixedFont = FontBytes(16, 400, 134, "新宋体");
   WriteFile(FileImage(v));
@@ -565,7 +615,7 @@ TEST_F(SettingsFileTest, SaveReplacesTheExistingFile) {
   ASSERT_TRUE(s.Save());
   s.SetChartViewMode(3);
   ASSERT_TRUE(s.Save());
-  SettingsValues expected;
+  SettingsValues expected = Defaults();
   expected.chartViewMode = 3;
   EXPECT_TRUE(SameBytes(ReadBytes(Path()), FileImage(expected)));
 }
@@ -584,6 +634,52 @@ TEST(SettingsHomeDir, IsTheProgramDirectoryWithItsSeparator) {
   EXPECT_EQ(s.GetFilePath(), dir + "VTLZOLT");
   s.SetHomeDir("C:\\elsewhere\\");
   EXPECT_EQ(s.GetFilePath(), CString("C:\\elsewhere\\VTLZOLT"));
+}
+
+TEST_F(SettingsFileTest, RestoringEveryIndicatorDefaultSavesTheUserSettingsAtOnce) {
+  CAppSettings& s = GetAppSettings();
+  s.SetHomeDir(m_dir.Dir().c_str());
+  s.GetIndicatorSet().m_cci.m_nPeriod = 40;
+  s.SetChartViewMode(2);
+  ASSERT_FALSE(FileExists(Path()));
+  s.GetIndicatorSet().SetDefaultsAll();
+  SettingsValues expected = Defaults();
+  expected.chartViewMode = 2;
+  EXPECT_TRUE(SameBytes(ReadBytes(Path()), FileImage(expected)));
+  s.SetChartViewMode(1);
+  s.SetHomeDir("");
+}
+
+TEST(SettingsCurrentSecurity, IsTheCurrentRecordOfTheMasterList) {
+  CSecurityList& master = GetSecurityList();
+  master.Clear();
+  const char* codes[] = {"1414", "EURUSD", "cu0612"};
+  const MarketTag markets[] = {kMarketJZWH, kMarketGCWH, kMarketSHQH};
+  for (int i = 0; i < 3; ++i) {
+    CSecurity record;
+    record.SetCode(markets[i], codes[i]);
+    master.Add(record);
+  }
+  master.RebuildIndex();
+
+  CAppSettings s;
+  CSecurity current;
+  EXPECT_EQ(s.GetCurrentSecurity(&current), 0);
+  EXPECT_EQ(s.SelectSecurityByCode("EURUSD", 0), 1);
+  ASSERT_EQ(s.GetCurrentSecurity(&current), 1);
+  EXPECT_STREQ(current.GetCode(), "EURUSD");
+  EXPECT_EQ(master.GetCurrentIndex(), 1);
+  EXPECT_EQ(s.SelectNextSecurity(&current), 1);
+  EXPECT_STREQ(current.GetCode(), "cu0612");
+  EXPECT_EQ(s.SelectNextSecurity(&current), 0);  // past the last: none current
+  EXPECT_EQ(s.GetCurrentSecurity(NULL), 0);
+  EXPECT_EQ(s.SelectSecurity(0), 1);
+  EXPECT_EQ(s.SelectPreviousSecurity(&current), 1);  // from the first to the last
+  EXPECT_STREQ(current.GetCode(), "cu0612");
+  EXPECT_EQ(s.SelectSecurity(3), 0);
+  EXPECT_EQ(s.SelectSecurityByCode("nothing"), 0);
+  EXPECT_EQ(s.GetCurrentSecurity(NULL), 0);
+  master.Clear();
 }
 
 }  // namespace
