@@ -8,6 +8,7 @@
 #include "core/ColorSchemeList.h"
 #include "core/LogFontRecord.h"
 #include "core/Security.h"
+#include "indicators/Formula.h"
 #include "indicators/IndicatorSet.h"
 #include "platform/classlib/base/ClassLib.h"
 
@@ -73,6 +74,8 @@ class CAppSettings {
 
   // The user's indicator parameters, which the charts copy.
   CIndicatorSet& GetIndicatorSet() { return m_indicatorSet; }
+  // The user's formulas of quote-list columns; held for the run, not saved.
+  CFormulaList& GetFormulaList() { return m_formulas; }
 
   // The current security, shared by every view, is the current record of the
   // master security list; these are that list's operations. The mode that
@@ -112,6 +115,7 @@ class CAppSettings {
   CDWordArray m_arrForexAll;
   CDWordArray m_arrFuturesShown;
   CDWordArray m_arrFuturesAll;
+  CFormulaList m_formulas;  // not stored
   int m_nReserved4To10[7];
   int m_nReserved11;
   CDWordArray m_arrSubChart;

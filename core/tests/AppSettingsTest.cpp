@@ -582,6 +582,21 @@ TEST_F(SettingsFileTest, StoredFontsAreGivenAndZeroFontsMeanTheSystemFonts) {
 #endif
 }
 
+TEST_F(SettingsFileTest, FormulasAreHeldButNotSaved) {
+  CAppSettings s;
+  s.SetHomeDir(m_dir.Dir().c_str());
+  CFormula formula;
+  formula.SetText("(最高价+最低价)/2");
+  s.GetFormulaList().Add(formula);
+  ASSERT_TRUE(s.Save());
+  EXPECT_TRUE(SameBytes(ReadBytes(Path()), FileImage(Defaults())));
+  EXPECT_EQ(s.GetFormulaList().GetSize(), 1);
+  CAppSettings loaded;
+  loaded.SetHomeDir(m_dir.Dir().c_str());
+  ASSERT_TRUE(loaded.Load());
+  EXPECT_EQ(loaded.GetFormulaList().GetSize(), 0);
+}
+
 TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
   const Bytes previous = FileImage(EditedValues());
   WriteFile(previous);
