@@ -27,7 +27,7 @@ class CMarketTime {
  public:
   static constexpr int32_t kInvalid = -1;
 
-  CMarketTime() {}  // value left unset, as with the class library's time
+  CMarketTime() : m_time(0) {}  // meant to be set before use; 0 keeps early reads defined
   CMarketTime(int32_t t) : m_time(t) {}  // NOLINT: converts like a time_t
 
   CMarketTime& operator=(int32_t t) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "core/KLineSeries.h"
@@ -240,4 +241,39 @@ TEST(KLineSeries, LateTickNeverBreaksTimeOrder) {
   EXPECT_EQ(s.GetAt(0)->low, 8.0f);
   EXPECT_EQ(s.GetAt(0)->close, 10.0f);
   EXPECT_EQ(s.GetAt(0)->volume, 3.0f);
+}
+
+TEST(KLineSeries, RandomTradesKeepBarsInStrictTimeOrder) {
+  std::mt19937 rng(42);
+  const int32_t start = ChinaTime(2005, 10, 18, 9, 0);
+  std::uniform_int_distribution<int32_t> step(0, 90);
+  std::uniform_int_distribution<int32_t> lateness(0, 3 * 3600);
+  std::uniform_int_distribution<int> late(0, 9);
+  for (int cycle = kCycle1Min; cycle <= kCycle240Min; ++cycle) {
+    for (MarketTag market : {kMarketSHQH, kMarketJZWH}) {
+      CKLineSeries s;
+      s.SetCycle(cycle);
+      int32_t t = start;
+      double merged = 0;
+      for (int i = 0; i < 3000; ++i) {
+        t += step(rng);
+        // One trade in ten arrives late, up to three hours old.
+        int32_t when = late(rng) == 0 ? t - lateness(rng) : t;
+        int index = s.MergeTick(Trade(when, 100.0f + static_cast<float>(i % 13), 1, market));
+        if (index >= 0) {
+          merged += 1;
+          EXPECT_EQ(s.GetAt(index)->time, CKLineSeries::GetIntradayBarTime(when, cycle, market));
+        }
+      }
+      double volume = 0;
+      for (int i = 0; i < s.GetSize(); ++i) {
+        volume += s.GetAt(i)->volume;
+        EXPECT_EQ(s.GetAt(i)->dateKey, GetPackedMinuteOf(s.GetAt(i)->time));
+        if (i > 0) {
+          EXPECT_LT(s.GetAt(i - 1)->time, s.GetAt(i)->time) << "cycle " << cycle << " bar " << i;
+        }
+      }
+      EXPECT_EQ(volume, merged) << "cycle " << cycle;
+    }
+  }
 }
