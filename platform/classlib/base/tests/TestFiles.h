@@ -9,14 +9,23 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#define ZOLT_TEST_PID _getpid()
+#else
+#include <unistd.h>
+#define ZOLT_TEST_PID getpid()
+#endif
+
 typedef std::vector<unsigned char> Bytes;
 
-// A fresh path in the test temporary folder, removed when the object goes.
+// A fresh path in the test temporary folder, removed when the object goes. The
+// process id keeps test runs of several trees at once apart.
 class ScratchFile {
  public:
   explicit ScratchFile(const char* name) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = ::testing::TempDir() + "classlib_" + info->test_suite_name() + "_" + info->name() + "_" + name;
+    m_path = ::testing::TempDir() + "classlib_" + std::to_string(ZOLT_TEST_PID) + "_" + info->test_suite_name() + "_" + info->name() + "_" + name;
     std::remove(m_path.c_str());
   }
   ~ScratchFile() { std::remove(m_path.c_str()); }
