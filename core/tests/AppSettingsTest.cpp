@@ -579,6 +579,16 @@ TEST_F(SettingsFileTest, StoredFontsAreGivenAndZeroFontsMeanTheSystemFonts) {
   EXPECT_EQ(lf.lfHeight, -14);
   EXPECT_EQ(lf.lfWeight, 700);
   EXPECT_STREQ(lf.lfFaceName, "宋体");
+  // The system's fonts come back as records that make real fonts.
+  for (int fixed = 0; fixed < 2; ++fixed) {
+    fixed ? fresh.GetFixedFont(lf) : fresh.GetListFont(lf);
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    EXPECT_NE(hFont, (HFONT)NULL) << fixed;
+    LOGFONTA back;
+    ASSERT_NE(::GetObjectA(hFont, sizeof back, &back), 0);
+    EXPECT_STREQ(back.lfFaceName, lf.lfFaceName);
+    ::DeleteObject(hFont);
+  }
 #endif
 }
 
