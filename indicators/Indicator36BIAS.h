@@ -1,0 +1,24 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// The 3-bar average of the price minus its 6-bar average.
+class CIndicator36BIAS : public CIndicator {
+ public:
+  CIndicator36BIAS();
+  explicit CIndicator36BIAS(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicator36BIAS; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicator36BIAS& other);
+
+  int m_nOversold;
+  int m_nOverbought;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Popularity ratio AR and willingness ratio BR.
+class CIndicatorARBR : public CIndicator {
+ public:
+  CIndicatorARBR();
+  explicit CIndicatorARBR(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorARBR; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate2(double* ar, double* br, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorARBR& other);
+
+  int m_nPeriod;
+  int m_nCrossBullish;
+  int m_nCrossBearish;
+  int m_nOversold;
+  int m_nOverbought;
+};

@@ -1,0 +1,76 @@
+#include "indicators/IndicatorATR.h"
+
+#include "core/KLineSeries.h"
+
+#include <cmath>
+
+CIndicatorATR::CIndicatorATR() { SetDefaultParameters(); }
+
+CIndicatorATR::CIndicatorATR(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+
+void CIndicatorATR::SetDefaultParameters() {
+  m_nPeriod = 14;
+  m_nOversold = 10;
+  m_nOverbought = -10;
+}
+
+BOOL CIndicatorATR::IsValidParameters() {
+  return IsValidPeriodIntensities(m_nPeriod, m_nOversold, m_nOverbought);
+}
+
+void CIndicatorATR::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_nPeriod << m_nOversold << m_nOverbought;
+  else
+    ar >> m_nPeriod >> m_nOversold >> m_nOverbought;
+}
+
+void CIndicatorATR::CopyParams(const CIndicatorATR& other) {
+  m_nPeriod = other.m_nPeriod;
+  m_nOversold = other.m_nOversold;
+  m_nOverbought = other.m_nOverbought;
+}
+
+BOOL CIndicatorATR::Calculate1(double* value, int index, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (index < m_nPeriod) return 0;
+  double atr;
+  if (!GetCached(index, &atr)) {
+    double sum = 0;
+    for (int j = index; j > index - m_nPeriod; --j) {
+      const KLineBar& bar = Bar(j);
+      const KLineBar& prev = Bar(j - 1);
+      double range = std::fabs((double)bar.high - bar.low);
+      const double gap = std::fabs((double)prev.close - bar.high);
+      const double prevCloseLow = std::fabs((double)prev.close - prev.low);
+      if (gap > range) range = gap;
+      if (prevCloseLow > range) range = prevCloseLow;
+      sum += range;
+    }
+    atr = sum / m_nPeriod;
+    SetCached(index, &atr);
+  }
+  if (value) *value = atr;
+  return 1;
+}
+
+BOOL CIndicatorATR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  return GetMinMaxInfo1Line(first, last, minimum, maximum);
+}
+
+int CIndicatorATR::GetSignal(int index, int* reason) {
+  if (reason) *reason = 1;
+  SelfHeal();
+  double low, high, atr;
+  if (!GetRangeLevels(index, reason, m_nPeriod, 120, &low, &high, 0.3, 0.7)) return 0;
+  if (!Calculate1(&atr, index, 0)) return 0;
+  if (atr > high) {
+    if (reason) *reason = 9;
+    return m_nOversold;
+  }
+  if (atr < low) {
+    if (reason) *reason = 8;
+    return m_nOverbought;
+  }
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Average true range; the third term is the previous bar's own close-to-low.
+class CIndicatorATR : public CIndicator {
+ public:
+  CIndicatorATR();
+  explicit CIndicatorATR(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorATR; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorATR& other);
+
+  int m_nPeriod;
+  int m_nOversold;
+  int m_nOverbought;
+};

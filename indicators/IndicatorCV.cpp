@@ -1,0 +1,79 @@
+#include "indicators/IndicatorCV.h"
+
+#include "core/KLineSeries.h"
+
+#include <cmath>
+
+CIndicatorCV::CIndicatorCV() { SetDefaultParameters(); }
+
+CIndicatorCV::CIndicatorCV(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+
+void CIndicatorCV::SetDefaultParameters() {
+  m_nPeriod = 10;
+  m_nLagPeriod = 10;
+  m_nOversold = 10;
+  m_nOverbought = -10;
+}
+
+BOOL CIndicatorCV::IsValidParameters() {
+  return IsValidTwoPeriods(m_nPeriod, m_nLagPeriod, m_nOversold, m_nOverbought);
+}
+
+void CIndicatorCV::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_nPeriod << m_nLagPeriod << m_nOversold << m_nOverbought;
+  else
+    ar >> m_nPeriod >> m_nLagPeriod >> m_nOversold >> m_nOverbought;
+}
+
+void CIndicatorCV::CopyParams(const CIndicatorCV& other) {
+  m_nPeriod = other.m_nPeriod;
+  m_nLagPeriod = other.m_nLagPeriod;
+  m_nOversold = other.m_nOversold;
+  m_nOverbought = other.m_nOverbought;
+}
+
+// Sum of high minus low over the period bars ending at bar last.
+double CIndicatorCV::RangeSum(int last) const {
+  double sum = 0;
+  for (int j = last - m_nPeriod + 1; j <= last; ++j) {
+    const KLineBar& bar = Bar(j);
+    sum += (double)bar.high - bar.low;
+  }
+  return sum;
+}
+
+BOOL CIndicatorCV::Calculate1(double* value, int index, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (index + 2 < m_nPeriod + m_nLagPeriod) return 0;
+  double cv;
+  if (!GetCached(index, &cv)) {
+    const double lagged = RangeSum(index - m_nLagPeriod + 1) / m_nPeriod;
+    if (std::fabs(lagged) < 0.0001) return 0;
+    cv = (RangeSum(index) / m_nPeriod - lagged) * 100 / lagged;
+    SetCached(index, &cv);
+  }
+  if (value) *value = cv;
+  return 1;
+}
+
+BOOL CIndicatorCV::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  return GetMinMaxInfo1Line(first, last, minimum, maximum);
+}
+
+int CIndicatorCV::GetSignal(int index, int* reason) {
+  if (reason) *reason = 1;
+  if (index <= 1) return 0;
+  double a, b, c;
+  if (!Calculate1(&a, index - 2, 0) || !Calculate1(&b, index - 1, 0) || !Calculate1(&c, index, 0))
+    return 0;
+  if (a < 0 && b < 0 && c < 0 && b <= a && b < c) {
+    if (reason) *reason = 9;
+    return m_nOversold;
+  }
+  if (a > 0 && b > 0 && c > 0 && a <= b && b > c) {
+    if (reason) *reason = 8;
+    return m_nOverbought;
+  }
+  return 0;
+}

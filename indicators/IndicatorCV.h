@@ -1,0 +1,29 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Change of the average bar range against the same average a lag earlier.
+class CIndicatorCV : public CIndicator {
+ public:
+  CIndicatorCV();
+  explicit CIndicatorCV(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorCV; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorCV& other);
+
+  int m_nPeriod;
+  int m_nLagPeriod;
+  int m_nOversold;
+  int m_nOverbought;
+
+ private:
+  double RangeSum(int last) const;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Share of the upward high moves in all high and low moves, between 0 and 1.
+class CIndicatorDMKI : public CIndicator {
+ public:
+  CIndicatorDMKI();
+  explicit CIndicatorDMKI(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorDMKI; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorDMKI& other);
+
+  int m_nPeriod;
+  int m_nOversold;
+  int m_nOverbought;
+};

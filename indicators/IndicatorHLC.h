@@ -1,0 +1,27 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Average of the bar's typical value (2 x close + low + high) / 4.
+class CIndicatorHLC : public CIndicator {
+ public:
+  CIndicatorHLC();
+  explicit CIndicatorHLC(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorHLC; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate2(double* value, double* average, int index, BOOL usePrevious) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorHLC& other);
+
+  int m_nPeriod;
+  int m_nAverageDays;
+  int m_nBullish;
+  int m_nBearish;
+};

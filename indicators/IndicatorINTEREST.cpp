@@ -1,0 +1,9 @@
+#include "indicators/IndicatorINTEREST.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorINTEREST::CIndicatorINTEREST() {}
+
+CIndicatorINTEREST::CIndicatorINTEREST(CKLineSeries* series) : CIndicatorVOLUME(series) {}
+
+double CIndicatorINTEREST::Quantity(const KLineBar& bar) const { return bar.openInterest; }

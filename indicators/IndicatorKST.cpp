@@ -1,0 +1,89 @@
+#include "indicators/IndicatorKST.h"
+
+#include "core/KLineSeries.h"
+#include "indicators/IndicatorROC.h"
+
+CIndicatorKST::CIndicatorKST() : CIndicatorKST(nullptr) {}
+
+CIndicatorKST::CIndicatorKST(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+
+void CIndicatorKST::SetDefaultParameters() {
+  m_days.RemoveAll();
+  m_days.Add(9);
+  m_days.Add(12);
+  m_days.Add(18);
+  m_days.Add(24);
+  m_nAverageDays = 6;
+  m_nBullish = 10;
+  m_nBearish = -10;
+}
+
+BOOL CIndicatorKST::IsValidParameters() {
+  return IsValidDayList(m_days) && IsValidPeriod(m_nAverageDays) && IsValidIntensity(m_nBullish) &&
+         IsValidIntensity(m_nBearish);
+}
+
+void CIndicatorKST::Serialize(CArchive& ar) {
+  m_days.Serialize(ar);
+  if (ar.IsStoring())
+    ar << m_nAverageDays << m_nBullish << m_nBearish;
+  else
+    ar >> m_nAverageDays >> m_nBullish >> m_nBearish;
+}
+
+void CIndicatorKST::CopyParams(const CIndicatorKST& other) {
+  m_days.Copy(other.m_days);
+  m_nAverageDays = other.m_nAverageDays;
+  m_nBullish = other.m_nBullish;
+  m_nBearish = other.m_nBearish;
+}
+
+BOOL CIndicatorKST::Calculate1(double* value, int index, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (index < MaxOfDwordArray(m_days)) return FALSE;
+  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr, [&](double* v) {
+    // Short-lived ROC lines at the ROC defaults but for their period; they
+    // compute the one bar without a cache of their own.
+    double weighted = 0, weights = 0;
+    for (int k = 0; k < m_days.GetSize(); ++k) {
+      CIndicatorROC roc(m_pSeries);
+      roc.m_nPeriod = static_cast<int>(m_days[k]);
+      double rate;
+      if (!roc.CalculateUncached(&rate, index)) return FALSE;
+      weighted += (k + 1) * rate;
+      weights += k + 1;
+    }
+    v[0] = weighted / weights;
+    return TRUE;
+  });
+}
+
+BOOL CIndicatorKST::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
+  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+}
+
+BOOL CIndicatorKST::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  return GetMinMaxInfo2Lines(first, last, minimum, maximum);
+}
+
+int CIndicatorKST::GetSignal(int index, int* reason) {
+  if (reason) *reason = kReasonNone;
+  if (index <= 1) return 0;
+  SelfHeal();
+  double low, high, kst, average;
+  if (!GetRangeLevels(index, reason, MaxOfDwordArray(m_days) + m_nAverageDays, 120, &low, &high,
+                      0.2, 0.6))
+    return 0;
+  if (!Calculate2(&kst, &average, index, FALSE)) return 0;
+  int crossReason = kReasonNone;
+  const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
+  if (kst < low && crossReason == kReasonGoldenCross) {
+    if (reason) *reason = kReasonGoldenCross;
+    return cross;
+  }
+  if (kst > high && crossReason == kReasonDeadCross) {
+    if (reason) *reason = kReasonDeadCross;
+    return cross;
+  }
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Weighted sum of ROC lines over a list of day counts, the n-th count
+// weighing n.
+class CIndicatorKST : public CIndicator {
+ public:
+  CIndicatorKST();
+  explicit CIndicatorKST(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorKST; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate2(double* value, double* average, int index, BOOL usePrevious) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorKST& other);
+
+  CDWordArray m_days;
+  int m_nAverageDays;
+  int m_nBullish;
+  int m_nBearish;
+};

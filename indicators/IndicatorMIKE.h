@@ -1,0 +1,24 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Three resistance and three support levels around the bar's typical price.
+class CIndicatorMIKE : public CIndicator {
+ public:
+  CIndicatorMIKE();
+  explicit CIndicatorMIKE(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorMIKE; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+
+  // Not cached; every output may be null.
+  BOOL Calculate6(double* weakResistance, double* mediumResistance, double* strongResistance,
+                 double* weakSupport, double* mediumSupport, double* strongSupport, int index);
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorMIKE& other);
+
+  int m_nPeriod;
+};

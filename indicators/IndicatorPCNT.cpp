@@ -1,0 +1,73 @@
+#include "indicators/IndicatorPCNT.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorPCNT::CIndicatorPCNT() { SetDefaultParameters(); }
+
+CIndicatorPCNT::CIndicatorPCNT(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+
+void CIndicatorPCNT::SetDefaultParameters() {
+  m_nAverageDays = 6;
+  m_nBullish = 10;
+  m_nBearish = -10;
+}
+
+BOOL CIndicatorPCNT::IsValidParameters() {
+  return IsValidPeriodIntensities(m_nAverageDays, m_nBullish, m_nBearish);
+}
+
+void CIndicatorPCNT::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_nAverageDays << m_nBullish << m_nBearish;
+  else
+    ar >> m_nAverageDays >> m_nBullish >> m_nBearish;
+}
+
+void CIndicatorPCNT::CopyParams(const CIndicatorPCNT& other) {
+  m_nAverageDays = other.m_nAverageDays;
+  m_nBullish = other.m_nBullish;
+  m_nBearish = other.m_nBearish;
+}
+
+BOOL CIndicatorPCNT::Calculate1(double* value, int index, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (index <= 0) return 0;
+  const double previous = Price(index - 1);
+  const double price = Price(index);
+  if (!(previous > 0) || !(price > 0)) return 0;
+  double pcnt;
+  if (!GetCached(index, &pcnt)) {
+    pcnt = (price - previous) * 100 / previous;
+    SetCached(index, &pcnt);
+  }
+  if (value) *value = pcnt;
+  return 1;
+}
+
+BOOL CIndicatorPCNT::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
+  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+}
+
+BOOL CIndicatorPCNT::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  return GetMinMaxInfo2Lines(first, last, minimum, maximum);
+}
+
+int CIndicatorPCNT::GetSignal(int index, int* reason) {
+  if (reason) *reason = 1;
+  SelfHeal();
+  // Both fractions are one half: the two levels are the middle of the range.
+  double middle, ignored, pcnt, average;
+  if (!GetRangeLevels(index, reason, m_nAverageDays, 120, &middle, &ignored, 0.5, 0.5)) return 0;
+  if (!Calculate2(&pcnt, &average, index, 0)) return 0;
+  int crossReason = 1;
+  const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
+  if (pcnt < middle && crossReason == 4) {
+    if (reason) *reason = 4;
+    return cross;
+  }
+  if (pcnt > middle && crossReason == 5) {
+    if (reason) *reason = 5;
+    return cross;
+  }
+  return 0;
+}

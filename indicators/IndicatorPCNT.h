@@ -1,0 +1,26 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Percentage change of the price from the previous bar.
+class CIndicatorPCNT : public CIndicator {
+ public:
+  CIndicatorPCNT();
+  explicit CIndicatorPCNT(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorPCNT; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate2(double* value, double* average, int index, BOOL usePrevious) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorPCNT& other);
+
+  int m_nAverageDays;
+  int m_nBullish;
+  int m_nBearish;
+};

@@ -1,0 +1,18 @@
+#include "indicators/IndicatorPV.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorPV::CIndicatorPV() { SetDefaultParameters(); }
+
+CIndicatorPV::CIndicatorPV(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+
+BOOL CIndicatorPV::IsValidParameters() { return TRUE; }
+
+BOOL CIndicatorPV::Calculate1(double*, int, int) {
+  SelfHeal();
+  return 0;
+}
+
+BOOL CIndicatorPV::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  return GetMinMaxInfo1Line(first, last, minimum, maximum);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Holds its place in the indicator set; it computes nothing.
+class CIndicatorPV : public CIndicator {
+ public:
+  CIndicatorPV();
+  explicit CIndicatorPV(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorPV; }
+  BOOL IsValidParameters() override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+};

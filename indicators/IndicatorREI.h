@@ -1,0 +1,25 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Range expansion index, between -1 and 1.
+class CIndicatorREI : public CIndicator {
+ public:
+  CIndicatorREI();
+  explicit CIndicatorREI(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorREI; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorREI& other);
+
+  int m_nPeriod;
+  int m_nBullish;
+  int m_nBearish;
+};

@@ -1,0 +1,138 @@
+#include "indicators/IndicatorSAR.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorSAR::CIndicatorSAR() {
+  SetDefaultParameters();
+  ResetState();
+}
+
+CIndicatorSAR::CIndicatorSAR(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+  ResetState();
+}
+
+void CIndicatorSAR::SetDefaultParameters() {
+  m_nPeriod = 4;
+  m_nInitialDirection = 1;
+  m_dStep = 0.02;
+  m_dMaximumStep = 0.2;
+  m_nBullish = 10;
+  m_nBearish = -10;
+}
+
+BOOL CIndicatorSAR::IsValidParameters() {
+  return IsValidPeriod(m_nPeriod) && m_nInitialDirection >= 0 && m_dStep > 0 && m_dMaximumStep > 0 &&
+         IsValidIntensity(m_nBullish) && IsValidIntensity(m_nBearish);
+}
+
+void CIndicatorSAR::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_nPeriod << m_nInitialDirection << m_dStep << m_dMaximumStep << m_nBullish << m_nBearish;
+  else
+    ar >> m_nPeriod >> m_nInitialDirection >> m_dStep >> m_dMaximumStep >> m_nBullish >> m_nBearish;
+}
+
+void CIndicatorSAR::CopyParams(const CIndicatorSAR& other) {
+  m_nPeriod = other.m_nPeriod;
+  m_nInitialDirection = other.m_nInitialDirection;
+  m_dStep = other.m_dStep;
+  m_dMaximumStep = other.m_dMaximumStep;
+  m_nBullish = other.m_nBullish;
+  m_nBearish = other.m_nBearish;
+}
+
+void CIndicatorSAR::ResetState() {
+  m_bRising = m_nInitialDirection;
+  m_bReversalPending = 0;
+  m_dAcceleration = m_dStep;
+  m_dExtremeHigh = -1.0;
+  m_dExtremeLow = -1.0;
+}
+
+// Opens a new run at the extreme of the last period bars, turning the
+// direction when the previous step was crossed.
+double CIndicatorSAR::StartStep(int index) {
+  double highest = m_pSeries->GetAt(index)->high;
+  double lowest = m_pSeries->GetAt(index)->low;
+  for (int j = index - m_nPeriod + 1; j < index; ++j) {
+    const KLineBar& bar = Bar(j);
+    if (bar.high > highest) highest = bar.high;
+    if (bar.low < lowest) lowest = bar.low;
+  }
+  m_dExtremeHigh = highest;
+  m_dExtremeLow = lowest;
+  if (m_bReversalPending)
+    m_bRising = m_bRising ? 0 : 1;
+  else
+    m_bRising = m_nInitialDirection;
+  m_dAcceleration = m_dStep;
+  m_bReversalPending = 0;
+  return m_bRising ? lowest : highest;
+}
+
+// Moves toward the previous bar's high (rising) or low (falling); a raised
+// acceleration takes effect from the next step.
+double CIndicatorSAR::Step(int index, double previousSar) {
+  const KLineBar& bar = Bar(index);
+  const KLineBar& prev = Bar(index - 1);
+  const double acceleration = m_dAcceleration;
+  double sar;
+  if (m_bRising) {
+    if (prev.high > m_dExtremeHigh) {
+      m_dExtremeHigh = prev.high;
+      m_dAcceleration = acceleration + m_dStep < m_dMaximumStep ? acceleration + m_dStep : m_dMaximumStep;
+    }
+    sar = previousSar + acceleration * (prev.high - previousSar);
+    if (bar.low < sar) m_bReversalPending = 1;
+  } else {
+    if (prev.low < m_dExtremeLow) {
+      m_dExtremeLow = prev.low;
+      m_dAcceleration = acceleration + m_dStep < m_dMaximumStep ? acceleration + m_dStep : m_dMaximumStep;
+    }
+    sar = previousSar - (previousSar - prev.low) * acceleration;
+    if (bar.high > sar) m_bReversalPending = 1;
+  }
+  return sar;
+}
+
+BOOL CIndicatorSAR::Calculate1(double* value, int index, BOOL usePrevious) {
+  double sar;
+  if (GetCached(index, &sar)) {
+    if (value) *value = sar;
+    return 1;
+  }
+  if (!BeginCalculate(index)) return FALSE;
+  if (index + 1 < m_nPeriod) return 0;
+  if (usePrevious && value && index > 0) {
+    sar = m_bReversalPending ? StartStep(index) : Step(index, *value);
+    SetCached(index, &sar);
+  } else {
+    ResetState();
+    for (int i = m_nPeriod - 1; i <= index; ++i) {
+      sar = (i == m_nPeriod - 1 || m_bReversalPending) ? StartStep(i) : Step(i, sar);
+      SetCached(i, &sar);
+    }
+  }
+  if (value) *value = sar;
+  return 1;
+}
+
+BOOL CIndicatorSAR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  return GetMinMaxInfo1Line(first, last, minimum, maximum);
+}
+
+int CIndicatorSAR::GetSignal(int index, int* reason) {
+  if (reason) *reason = 1;
+  // From bar 0 again, so that the state describes this bar.
+  Clear();
+  double sar;
+  if (!Calculate1(&sar, index, 0)) return 0;
+  if (!m_bReversalPending) return 0;
+  if (!m_bRising) {
+    if (reason) *reason = 6;
+    return m_nBullish;
+  }
+  if (reason) *reason = 7;
+  return m_nBearish;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Ultimate oscillator: the mean of three OSC lines of different periods.
+class CIndicatorUOS : public CIndicator {
+ public:
+  CIndicatorUOS();
+  explicit CIndicatorUOS(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorUOS; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL Calculate2(double* value, double* average, int index, BOOL usePrevious) override;
+  BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  void CopyParams(const CIndicatorUOS& other);
+
+  int m_nPeriod1;
+  int m_nPeriod2;
+  int m_nPeriod3;
+  int m_nAverageDays;
+  int m_nBullish;
+  int m_nBearish;
+};

@@ -1,0 +1,90 @@
+#include "indicators/IndicatorVOLUME.h"
+
+#include "core/KLineSeries.h"
+
+CIndicatorVOLUME::CIndicatorVOLUME() { SetDefaultParameters(); }
+
+CIndicatorVOLUME::CIndicatorVOLUME(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
+
+void CIndicatorVOLUME::SetDefaultParameters() {
+  m_days.RemoveAll();
+  m_days.Add(5);
+  m_days.Add(10);
+  m_nBottomDivergence = 15;
+  m_nTopDivergence = -15;
+  m_nArrangementBullish = 10;
+  m_nArrangementBearish = -10;
+}
+
+BOOL CIndicatorVOLUME::IsValidParameters() {
+  if (m_days.GetSize() < 1) return 0;
+  for (int i = 0; i < m_days.GetSize(); ++i) {
+    if (m_days[i] < 1 || m_days[i] > 1024) return 0;
+  }
+  return IsValidIntensity(m_nBottomDivergence) && IsValidIntensity(m_nTopDivergence) &&
+         IsValidIntensity(m_nArrangementBullish) && IsValidIntensity(m_nArrangementBearish);
+}
+
+void CIndicatorVOLUME::Serialize(CArchive& ar) {
+  m_days.Serialize(ar);
+  if (ar.IsStoring())
+    ar << m_nBottomDivergence << m_nTopDivergence << m_nArrangementBullish << m_nArrangementBearish;
+  else
+    ar >> m_nBottomDivergence >> m_nTopDivergence >> m_nArrangementBullish >> m_nArrangementBearish;
+}
+
+void CIndicatorVOLUME::CopyParams(const CIndicatorVOLUME& other) {
+  m_days.Copy(other.m_days);
+  m_nBottomDivergence = other.m_nBottomDivergence;
+  m_nTopDivergence = other.m_nTopDivergence;
+  m_nArrangementBullish = other.m_nArrangementBullish;
+  m_nArrangementBearish = other.m_nArrangementBearish;
+}
+
+double CIndicatorVOLUME::Quantity(const KLineBar& bar) const { return bar.volume; }
+
+BOOL CIndicatorVOLUME::CalculateByDays(double* value, int index, int days, BOOL) {
+  if (!BeginCalculate(index)) return FALSE;
+  if (days <= 0 || index + 1 < days) return 0;
+  double sum = 0;
+  for (int j = index - days + 1; j <= index; ++j) sum += Quantity(Bar(j));
+  if (value) *value = sum / days;
+  return 1;
+}
+
+BOOL CIndicatorVOLUME::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  if (!m_pSeries) return 0;
+  const int size = m_pSeries->GetSize();
+  if (first < 0 || first >= size || last < 0 || last >= size) return 0;
+  // The averages never exceed the largest bar, so the bars alone set the scale.
+  double largest = 1;
+  for (int j = first; j <= last; ++j) {
+    const double q = Quantity(Bar(j));
+    if (q > largest) largest = q;
+  }
+  if (minimum) *minimum = 0;
+  if (maximum) *maximum = largest + 1 > 3 ? largest + 1 : 3;
+  return 1;
+}
+
+int CIndicatorVOLUME::GetSignal(int index, int* reason) {
+  if (reason) *reason = 1;
+  if (!BeginCalculate(index)) return FALSE;
+  int arrangementReason = 1;
+  const int arrangement =
+      GetArrangementSignal(index, m_days, m_nArrangementBullish, m_nArrangementBearish, &arrangementReason);
+  // The arrangement's reason, not its intensity, tells bullish from bearish:
+  // the two intensities are parameters and may be equal.
+  if (arrangementReason == 6 && m_pSeries->IsTurningPoint(index, 0, 115)) {
+    if (reason) *reason = 2;
+    return m_nBottomDivergence;
+  }
+  if (arrangementReason == 7 && m_pSeries->IsTurningPoint(index, 1, 115)) {
+    if (reason) *reason = 3;
+    return m_nTopDivergence;
+  }
+  if (reason) *reason = arrangementReason;
+  return arrangement;
+}

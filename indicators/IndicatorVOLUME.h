@@ -1,0 +1,34 @@
+#pragma once
+
+#include "indicators/Indicator.h"
+#include "indicators/IndicatorTable.h"
+
+// Averages of the traded volume over a list of day counts; the volume bars
+// themselves are drawn straight from the series.
+class CIndicatorVOLUME : public CIndicator {
+ public:
+  CIndicatorVOLUME();
+  explicit CIndicatorVOLUME(CKLineSeries* series);
+
+  int GetTypeId() const override { return kIndicatorVOLUME; }
+  void SetDefaultParameters() override;
+  BOOL IsValidParameters() override;
+  int GetSignal(int index, int* reason) override;
+  BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+  BOOL CalculateByDays(double* value, int index, int days, BOOL usePrevious) override;
+  void Serialize(CArchive& ar) override;
+
+  const CDWordArray* GetDayList() const override { return &m_days; }
+
+  void CopyParams(const CIndicatorVOLUME& other);
+
+  CDWordArray m_days;
+  int m_nBottomDivergence;
+  int m_nTopDivergence;
+  int m_nArrangementBullish;
+  int m_nArrangementBearish;
+
+ protected:
+  // INTEREST runs the same code over the open interest.
+  virtual double Quantity(const KLineBar& bar) const;
+};
