@@ -31,17 +31,17 @@ void CIndicator36BIAS::CopyParams(const CIndicator36BIAS& other) {
 
 BOOL CIndicator36BIAS::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < 5) return 0;
+  if (index < 5) return FALSE;
   double bias;
   if (!GetCached(index, &bias)) {
     double average3, average6;
     if (!m_pSeries->Average(&average3, index, 3, 0) || !m_pSeries->Average(&average6, index, 6, 0))
-      return 0;
+      return FALSE;
     bias = average3 - average6;
     SetCached(index, &bias);
   }
   if (value) *value = bias;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicator36BIAS::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -49,16 +49,16 @@ BOOL CIndicator36BIAS::GetMinMaxInfo(int first, int last, double* minimum, doubl
 }
 
 int CIndicator36BIAS::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   double low, high, bias;
   if (!GetRangeLevels(index, reason, 6, 40, &low, &high, 0.02, 0.98)) return 0;
   if (!Calculate1(&bias, index, 0)) return 0;
   if (bias < low) {
-    if (reason) *reason = 9;
+    if (reason) *reason = kReasonOversold;
     return m_nOversold;
   }
   if (bias > high) {
-    if (reason) *reason = 8;
+    if (reason) *reason = kReasonOverbought;
     return m_nOverbought;
   }
   return 0;

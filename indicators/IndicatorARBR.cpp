@@ -4,7 +4,9 @@
 
 CIndicatorARBR::CIndicatorARBR() { SetDefaultParameters(); }
 
-CIndicatorARBR::CIndicatorARBR(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+CIndicatorARBR::CIndicatorARBR(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
 
 void CIndicatorARBR::SetDefaultParameters() {
   m_nPeriod = 26;
@@ -37,12 +39,12 @@ void CIndicatorARBR::CopyParams(const CIndicatorARBR& other) {
 
 BOOL CIndicatorARBR::Calculate2(double* ar, double* br, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod || index <= 0) return 0;
+  if (index < m_nPeriod || index <= 0) return FALSE;
   double cachedAr, cachedBr;
   if (GetCached(index, &cachedAr, &cachedBr)) {
     if (ar) *ar = cachedAr;
     if (br) *br = cachedBr;
-    return 1;
+    return TRUE;
   }
   double arUp = 0, arDown = 0, brUp = 0, brDown = 0;
   for (int j = index; j > index - m_nPeriod; --j) {
@@ -53,13 +55,13 @@ BOOL CIndicatorARBR::Calculate2(double* ar, double* br, int index, BOOL) {
     if (bar.high - prevClose > 0) brUp += bar.high - prevClose;
     if (prevClose - bar.low > 0) brDown += prevClose - bar.low;
   }
-  if (arDown < 0.0001 || brDown < 0.0001) return 0;
+  if (arDown < 0.0001 || brDown < 0.0001) return FALSE;
   double arValue = arUp * 100 / arDown;
   double brValue = brUp * 100 / brDown;
   if (ar) *ar = arValue;
   if (br) *br = brValue;
   SetCached(index, &arValue, &brValue);
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorARBR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -67,25 +69,25 @@ BOOL CIndicatorARBR::GetMinMaxInfo(int first, int last, double* minimum, double*
 }
 
 int CIndicatorARBR::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   double ar, br;
   if (!Calculate2(&ar, &br, index, 0)) return 0;
-  int crossReason = 1;
+  int crossReason = kReasonNone;
   const int cross = GetTwoLineCrossSignal(index, m_nCrossBullish, m_nCrossBearish, &crossReason);
-  if ((ar < 50 || br < 50) && crossReason == 4) {
-    if (reason) *reason = 4;
+  if ((ar < 50 || br < 50) && crossReason == kReasonGoldenCross) {
+    if (reason) *reason = kReasonGoldenCross;
     return cross;
   }
-  if ((ar > 180 || br > 300) && crossReason == 5) {
-    if (reason) *reason = 5;
+  if ((ar > 180 || br > 300) && crossReason == kReasonDeadCross) {
+    if (reason) *reason = kReasonDeadCross;
     return cross;
   }
   if (ar < 50) {
-    if (reason) *reason = 9;
+    if (reason) *reason = kReasonOversold;
     return m_nOversold;
   }
   if (ar > 200) {
-    if (reason) *reason = 8;
+    if (reason) *reason = kReasonOverbought;
     return m_nOverbought;
   }
   return 0;

@@ -1,8 +1,8 @@
 #include "indicators/IndicatorASI.h"
 
-#include "core/KLineSeries.h"
-
 #include <cmath>
+
+#include "core/KLineSeries.h"
 
 CIndicatorASI::CIndicatorASI() { SetDefaultParameters(); }
 
@@ -58,7 +58,7 @@ int CIndicatorASI::SwingIndex(int j, double* swing) const {
 
 BOOL CIndicatorASI::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod) return 0;
+  if (index < m_nPeriod) return FALSE;
   double asi;
   if (!GetCached(index, &asi)) {
     asi = 0;
@@ -69,11 +69,11 @@ BOOL CIndicatorASI::Calculate1(double* value, int index, BOOL) {
       asi += swing;
       ++counted;
     }
-    if (counted < m_nPeriod) return 0;
+    if (counted < m_nPeriod) return FALSE;
     SetCached(index, &asi);
   }
   if (value) *value = asi;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorASI::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -81,16 +81,16 @@ BOOL CIndicatorASI::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorASI::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   // The levels are not compared; they compute the window the tests read.
   if (!GetRangeLevels(index, reason, m_nPeriod, 120, 0, 0, 0.3, 0.7)) return 0;
   if (IsBottomDivergence(index, 1, 0)) {
-    if (reason) *reason = 2;
+    if (reason) *reason = kReasonBottomDivergence;
     return m_nBottomDivergence;
   }
   if (IsTopDivergence(index, 1, 0)) {
-    if (reason) *reason = 3;
+    if (reason) *reason = kReasonTopDivergence;
     return m_nTopDivergence;
   }
   return 0;

@@ -1,8 +1,8 @@
 #include "indicators/IndicatorATR.h"
 
-#include "core/KLineSeries.h"
-
 #include <cmath>
+
+#include "core/KLineSeries.h"
 
 CIndicatorATR::CIndicatorATR() { SetDefaultParameters(); }
 
@@ -33,7 +33,7 @@ void CIndicatorATR::CopyParams(const CIndicatorATR& other) {
 
 BOOL CIndicatorATR::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod) return 0;
+  if (index < m_nPeriod) return FALSE;
   double atr;
   if (!GetCached(index, &atr)) {
     double sum = 0;
@@ -51,7 +51,7 @@ BOOL CIndicatorATR::Calculate1(double* value, int index, BOOL) {
     SetCached(index, &atr);
   }
   if (value) *value = atr;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorATR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -59,17 +59,17 @@ BOOL CIndicatorATR::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorATR::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   double low, high, atr;
   if (!GetRangeLevels(index, reason, m_nPeriod, 120, &low, &high, 0.3, 0.7)) return 0;
   if (!Calculate1(&atr, index, 0)) return 0;
   if (atr > high) {
-    if (reason) *reason = 9;
+    if (reason) *reason = kReasonOversold;
     return m_nOversold;
   }
   if (atr < low) {
-    if (reason) *reason = 8;
+    if (reason) *reason = kReasonOverbought;
     return m_nOverbought;
   }
   return 0;

@@ -10,7 +10,7 @@ BOOL CIndicatorCDP::IsValidParameters() { return TRUE; }
 
 BOOL CIndicatorCDP::Calculate4(double* ah, double* nh, double* al, double* nl, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < 1) return 0;
+  if (index < 1) return FALSE;
   double v[4];
   if (!GetCached(index, &v[0], &v[1], &v[2], &v[3])) {
     const KLineBar& prev = Bar(index - 1);
@@ -26,7 +26,7 @@ BOOL CIndicatorCDP::Calculate4(double* ah, double* nh, double* al, double* nl, i
   if (nh) *nh = v[1];
   if (al) *al = v[2];
   if (nl) *nl = v[3];
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorCDP::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -12,5 +12,6 @@ class CIndicatorCDP : public CIndicator {
   int GetTypeId() const override { return kIndicatorCDP; }
   BOOL IsValidParameters() override;
   BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
-  BOOL Calculate4(double* ah, double* nh, double* al, double* nl, int index, BOOL usePrevious) override;
+  BOOL Calculate4(double* ah, double* nh, double* al, double* nl, int index,
+                  BOOL usePrevious) override;
 };

@@ -14,8 +14,8 @@ class CIndicatorCR : public CIndicator {
   BOOL IsValidParameters() override;
   int GetSignal(int index, int* reason) override;
   BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
-  BOOL Calculate5(double* cr, double* average1, double* average2, double* average3, double* average4,
-                 int index, BOOL usePrevious) override;
+  BOOL Calculate5(double* cr, double* average1, double* average2, double* average3,
+                  double* average4, int index, BOOL usePrevious) override;
   BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
   void Serialize(CArchive& ar) override;
 

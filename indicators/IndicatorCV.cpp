@@ -1,8 +1,8 @@
 #include "indicators/IndicatorCV.h"
 
-#include "core/KLineSeries.h"
-
 #include <cmath>
+
+#include "core/KLineSeries.h"
 
 CIndicatorCV::CIndicatorCV() { SetDefaultParameters(); }
 
@@ -45,16 +45,16 @@ double CIndicatorCV::RangeSum(int last) const {
 
 BOOL CIndicatorCV::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index + 2 < m_nPeriod + m_nLagPeriod) return 0;
+  if (index + 2 < m_nPeriod + m_nLagPeriod) return FALSE;
   double cv;
   if (!GetCached(index, &cv)) {
     const double lagged = RangeSum(index - m_nLagPeriod + 1) / m_nPeriod;
-    if (std::fabs(lagged) < 0.0001) return 0;
+    if (std::fabs(lagged) < 0.0001) return FALSE;
     cv = (RangeSum(index) / m_nPeriod - lagged) * 100 / lagged;
     SetCached(index, &cv);
   }
   if (value) *value = cv;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorCV::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -62,17 +62,17 @@ BOOL CIndicatorCV::GetMinMaxInfo(int first, int last, double* minimum, double* m
 }
 
 int CIndicatorCV::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   if (index <= 1) return 0;
   double a, b, c;
   if (!Calculate1(&a, index - 2, 0) || !Calculate1(&b, index - 1, 0) || !Calculate1(&c, index, 0))
     return 0;
   if (a < 0 && b < 0 && c < 0 && b <= a && b < c) {
-    if (reason) *reason = 9;
+    if (reason) *reason = kReasonOversold;
     return m_nOversold;
   }
   if (a > 0 && b > 0 && c > 0 && a <= b && b > c) {
-    if (reason) *reason = 8;
+    if (reason) *reason = kReasonOverbought;
     return m_nOverbought;
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "indicators/IndicatorDJ.h"
 
 #include "core/KLineSeries.h"
-
 #include "indicators/OverlayRecord.h"
 
 namespace {

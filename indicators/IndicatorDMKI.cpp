@@ -1,12 +1,14 @@
 #include "indicators/IndicatorDMKI.h"
 
-#include "core/KLineSeries.h"
-
 #include <cmath>
+
+#include "core/KLineSeries.h"
 
 CIndicatorDMKI::CIndicatorDMKI() { SetDefaultParameters(); }
 
-CIndicatorDMKI::CIndicatorDMKI(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+CIndicatorDMKI::CIndicatorDMKI(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
 
 void CIndicatorDMKI::SetDefaultParameters() {
   m_nPeriod = 13;
@@ -33,7 +35,7 @@ void CIndicatorDMKI::CopyParams(const CIndicatorDMKI& other) {
 
 BOOL CIndicatorDMKI::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod) return 0;
+  if (index < m_nPeriod) return FALSE;
   double dmki;
   if (!GetCached(index, &dmki)) {
     double up = 0, down = 0;
@@ -43,12 +45,12 @@ BOOL CIndicatorDMKI::Calculate1(double* value, int index, BOOL) {
       if (bar.high - prev.high > 0) up += (double)bar.high - prev.high;
       if (bar.low < prev.low) down += (double)prev.low - bar.low;
     }
-    if (std::fabs(up + down) < 0.0001) return 0;
+    if (std::fabs(up + down) < 0.0001) return FALSE;
     dmki = up / (up + down);
     SetCached(index, &dmki);
   }
   if (value) *value = dmki;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorDMKI::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -56,15 +58,15 @@ BOOL CIndicatorDMKI::GetMinMaxInfo(int first, int last, double* minimum, double*
 }
 
 int CIndicatorDMKI::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   double dmki;
   if (!Calculate1(&dmki, index, 0)) return 0;
   if (dmki < 0.3) {
-    if (reason) *reason = 9;
+    if (reason) *reason = kReasonOversold;
     return m_nOversold;
   }
   if (dmki > 0.7) {
-    if (reason) *reason = 8;
+    if (reason) *reason = kReasonOverbought;
     return m_nOverbought;
   }
   return 0;

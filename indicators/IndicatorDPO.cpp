@@ -33,16 +33,16 @@ void CIndicatorDPO::CopyParams(const CIndicatorDPO& other) {
 
 BOOL CIndicatorDPO::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < 3 * m_nPeriod - 2) return 0;
+  if (index < 3 * m_nPeriod - 2) return FALSE;
   double dpo;
   if (!GetCached(index, &dpo)) {
     double centred;
-    if (!m_pSeries->Average(&centred, index - m_nPeriod + 1, 2 * m_nPeriod, 0)) return 0;
+    if (!m_pSeries->Average(&centred, index - m_nPeriod + 1, 2 * m_nPeriod, 0)) return FALSE;
     dpo = Price(index) - centred;
     SetCached(index, &dpo);
   }
   if (value) *value = dpo;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorDPO::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
@@ -54,20 +54,20 @@ BOOL CIndicatorDPO::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorDPO::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   double low, high, dpo, average;
   if (!GetRangeLevels(index, reason, 3 * m_nPeriod + m_nAverageDays, 120, &low, &high, 0.2, 0.7))
     return 0;
   if (!Calculate2(&dpo, &average, index, 0)) return 0;
-  int crossReason = 1;
+  int crossReason = kReasonNone;
   const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
-  if (dpo < low && crossReason == 4) {
-    if (reason) *reason = 4;
+  if (dpo < low && crossReason == kReasonGoldenCross) {
+    if (reason) *reason = kReasonGoldenCross;
     return cross;
   }
-  if (dpo > high && crossReason == 5) {
-    if (reason) *reason = 5;
+  if (dpo > high && crossReason == kReasonDeadCross) {
+    if (reason) *reason = kReasonDeadCross;
     return cross;
   }
   return 0;

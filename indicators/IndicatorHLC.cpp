@@ -33,7 +33,7 @@ void CIndicatorHLC::CopyParams(const CIndicatorHLC& other) {
 
 BOOL CIndicatorHLC::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index + 1 < m_nPeriod) return 0;
+  if (index + 1 < m_nPeriod) return FALSE;
   double hlc;
   if (!GetCached(index, &hlc)) {
     double sum = 0;
@@ -45,7 +45,7 @@ BOOL CIndicatorHLC::Calculate1(double* value, int index, BOOL) {
     SetCached(index, &hlc);
   }
   if (value) *value = hlc;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorHLC::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
@@ -57,13 +57,13 @@ BOOL CIndicatorHLC::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorHLC::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   // The levels are not compared; the signal waits until they exist.
   if (!GetRangeLevels(index, reason, m_nPeriod + m_nAverageDays, 360, 0, 0, 0.4, 0.6)) return 0;
-  int crossReason = 1;
+  int crossReason = kReasonNone;
   const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
-  if (crossReason == 4 || crossReason == 5) {
+  if (crossReason == kReasonGoldenCross || crossReason == kReasonDeadCross) {
     if (reason) *reason = crossReason;
     return cross;
   }

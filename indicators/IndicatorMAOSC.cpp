@@ -38,18 +38,18 @@ void CIndicatorMAOSC::CopyParams(const CIndicatorMAOSC& other) {
 
 BOOL CIndicatorMAOSC::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index + 1 < m_nPeriod1 || index + 1 < m_nPeriod2) return 0;
+  if (index + 1 < m_nPeriod1 || index + 1 < m_nPeriod2) return FALSE;
   double maosc;
   if (!GetCached(index, &maosc)) {
     double shortAverage, longAverage;
     if (!m_pSeries->Average(&shortAverage, index, m_nPeriod1, 0) ||
         !m_pSeries->Average(&longAverage, index, m_nPeriod2, 0))
-      return 0;
+      return FALSE;
     maosc = shortAverage - longAverage;
     SetCached(index, &maosc);
   }
   if (value) *value = maosc;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorMAOSC::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
@@ -61,20 +61,20 @@ BOOL CIndicatorMAOSC::GetMinMaxInfo(int first, int last, double* minimum, double
 }
 
 int CIndicatorMAOSC::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   const int longer = m_nPeriod1 > m_nPeriod2 ? m_nPeriod1 : m_nPeriod2;
   double low, high, maosc, average;
   if (!GetRangeLevels(index, reason, longer + m_nAverageDays, 120, &low, &high, 0.4, 0.5)) return 0;
   if (!Calculate2(&maosc, &average, index, 0)) return 0;
-  int crossReason = 1;
+  int crossReason = kReasonNone;
   const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
-  if (maosc < low && crossReason == 4) {
-    if (reason) *reason = 4;
+  if (maosc < low && crossReason == kReasonGoldenCross) {
+    if (reason) *reason = kReasonGoldenCross;
     return cross;
   }
-  if (maosc > high && crossReason == 5) {
-    if (reason) *reason = 5;
+  if (maosc > high && crossReason == kReasonDeadCross) {
+    if (reason) *reason = kReasonDeadCross;
     return cross;
   }
   return 0;

@@ -4,7 +4,9 @@
 
 CIndicatorMIKE::CIndicatorMIKE() { SetDefaultParameters(); }
 
-CIndicatorMIKE::CIndicatorMIKE(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+CIndicatorMIKE::CIndicatorMIKE(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
 
 void CIndicatorMIKE::SetDefaultParameters() { m_nPeriod = 12; }
 
@@ -20,9 +22,9 @@ void CIndicatorMIKE::Serialize(CArchive& ar) {
 void CIndicatorMIKE::CopyParams(const CIndicatorMIKE& other) { m_nPeriod = other.m_nPeriod; }
 
 int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
-                               double* strongResistance, double* weakSupport,
-                               double* mediumSupport, double* strongSupport, int index) {
-  if (!BeginCalculate(index)) return FALSE;
+                               double* strongResistance, double* weakSupport, double* mediumSupport,
+                               double* strongSupport, int index) {
+  if (!BeginCalculate(index)) return 0;
   if (index + 1 < 2 * m_nPeriod) return 0;
   const KLineBar& bar = Bar(index);
   // Close plus low is summed in single precision before the high joins.

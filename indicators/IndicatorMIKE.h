@@ -15,7 +15,7 @@ class CIndicatorMIKE : public CIndicator {
 
   // Not cached; every output may be null.
   BOOL Calculate6(double* weakResistance, double* mediumResistance, double* strongResistance,
-                 double* weakSupport, double* mediumSupport, double* strongSupport, int index);
+                  double* weakSupport, double* mediumSupport, double* strongSupport, int index);
   void Serialize(CArchive& ar) override;
 
   void CopyParams(const CIndicatorMIKE& other);

@@ -33,16 +33,16 @@ void CIndicatorMTM::CopyParams(const CIndicatorMTM& other) {
 
 BOOL CIndicatorMTM::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod) return 0;
+  if (index < m_nPeriod) return FALSE;
   const double base = Price(index - m_nPeriod);
-  if (!(base > 0)) return 0;
+  if (!(base > 0)) return FALSE;
   double mtm;
   if (!GetCached(index, &mtm)) {
     mtm = Price(index) * 100.0 / base;
     SetCached(index, &mtm);
   }
   if (value) *value = mtm;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorMTM::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
@@ -54,17 +54,18 @@ BOOL CIndicatorMTM::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorMTM::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   double low, high, mtm, average;
-  if (!GetRangeLevels(index, reason, m_nPeriod + m_nAverageDays, 120, &low, &high, 0.3, 0.6)) return 0;
+  if (!GetRangeLevels(index, reason, m_nPeriod + m_nAverageDays, 120, &low, &high, 0.3, 0.6))
+    return 0;
   if (!Calculate2(&mtm, &average, index, 0)) return 0;
   if (mtm < low && average < low && IsCrossUp(index, 1, 2)) {
-    if (reason) *reason = 4;
+    if (reason) *reason = kReasonGoldenCross;
     return m_nBullish;
   }
   if (mtm > high && average > high && IsCrossDown(index, 1, 2)) {
-    if (reason) *reason = 5;
+    if (reason) *reason = kReasonDeadCross;
     return m_nBearish;
   }
   return 0;

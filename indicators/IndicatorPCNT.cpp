@@ -4,7 +4,9 @@
 
 CIndicatorPCNT::CIndicatorPCNT() { SetDefaultParameters(); }
 
-CIndicatorPCNT::CIndicatorPCNT(CKLineSeries* series) : CIndicator(series) { SetDefaultParameters(); }
+CIndicatorPCNT::CIndicatorPCNT(CKLineSeries* series) : CIndicator(series) {
+  SetDefaultParameters();
+}
 
 void CIndicatorPCNT::SetDefaultParameters() {
   m_nAverageDays = 6;
@@ -31,17 +33,17 @@ void CIndicatorPCNT::CopyParams(const CIndicatorPCNT& other) {
 
 BOOL CIndicatorPCNT::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index <= 0) return 0;
+  if (index <= 0) return FALSE;
   const double previous = Price(index - 1);
   const double price = Price(index);
-  if (!(previous > 0) || !(price > 0)) return 0;
+  if (!(previous > 0) || !(price > 0)) return FALSE;
   double pcnt;
   if (!GetCached(index, &pcnt)) {
     pcnt = (price - previous) * 100 / previous;
     SetCached(index, &pcnt);
   }
   if (value) *value = pcnt;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorPCNT::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
@@ -53,20 +55,20 @@ BOOL CIndicatorPCNT::GetMinMaxInfo(int first, int last, double* minimum, double*
 }
 
 int CIndicatorPCNT::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   SelfHeal();
   // Both fractions are one half: the two levels are the middle of the range.
   double middle, ignored, pcnt, average;
   if (!GetRangeLevels(index, reason, m_nAverageDays, 120, &middle, &ignored, 0.5, 0.5)) return 0;
   if (!Calculate2(&pcnt, &average, index, 0)) return 0;
-  int crossReason = 1;
+  int crossReason = kReasonNone;
   const int cross = GetTwoLineCrossSignal(index, m_nBullish, m_nBearish, &crossReason);
-  if (pcnt < middle && crossReason == 4) {
-    if (reason) *reason = 4;
+  if (pcnt < middle && crossReason == kReasonGoldenCross) {
+    if (reason) *reason = kReasonGoldenCross;
     return cross;
   }
-  if (pcnt > middle && crossReason == 5) {
-    if (reason) *reason = 5;
+  if (pcnt > middle && crossReason == kReasonDeadCross) {
+    if (reason) *reason = kReasonDeadCross;
     return cross;
   }
   return 0;

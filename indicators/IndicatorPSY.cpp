@@ -31,7 +31,7 @@ void CIndicatorPSY::CopyParams(const CIndicatorPSY& other) {
 
 BOOL CIndicatorPSY::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod) return 0;
+  if (index < m_nPeriod) return FALSE;
   double psy;
   if (!GetCached(index, &psy)) {
     int rising = 0;
@@ -42,7 +42,7 @@ BOOL CIndicatorPSY::Calculate1(double* value, int index, BOOL) {
     SetCached(index, &psy);
   }
   if (value) *value = psy;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorPSY::GetMinMaxInfo(int, int, double* minimum, double* maximum) {
@@ -50,16 +50,16 @@ BOOL CIndicatorPSY::GetMinMaxInfo(int, int, double* minimum, double* maximum) {
 }
 
 int CIndicatorPSY::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   if (index <= 0) return 0;
   double psy, previous;
   if (!Calculate1(&psy, index, 0) || !Calculate1(&previous, index - 1, 0)) return 0;
   if (psy < 30 && psy >= previous) {
-    if (reason) *reason = 9;
+    if (reason) *reason = kReasonOversold;
     return m_nOversold;
   }
   if (psy > 70 && psy <= previous) {
-    if (reason) *reason = 8;
+    if (reason) *reason = kReasonOverbought;
     return m_nOverbought;
   }
   return 0;

@@ -8,9 +8,9 @@ CIndicatorPV::CIndicatorPV(CKLineSeries* series) : CIndicator(series) { SetDefau
 
 BOOL CIndicatorPV::IsValidParameters() { return TRUE; }
 
-BOOL CIndicatorPV::Calculate1(double*, int, int) {
+BOOL CIndicatorPV::Calculate1(double*, int, BOOL) {
   SelfHeal();
-  return 0;
+  return FALSE;
 }
 
 BOOL CIndicatorPV::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -9,9 +9,9 @@ CIndicatorPriceRange::CIndicatorPriceRange(CKLineSeries* series) : CIndicator(se
 BOOL CIndicatorPriceRange::IsValidParameters() { return TRUE; }
 
 BOOL CIndicatorPriceRange::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
-  if (!m_pSeries) return 0;
+  if (!m_pSeries) return FALSE;
   const int size = m_pSeries->GetSize();
-  if (first < 0 || first >= size || last < 0 || last >= size) return 0;
+  if (first < 0 || first >= size || last < 0 || last >= size) return FALSE;
   double low = 0, high = 1;
   if (last >= first) {
     low = m_pSeries->GetAt(first)->low;
@@ -28,5 +28,5 @@ BOOL CIndicatorPriceRange::GetMinMaxInfo(int first, int last, double* minimum, d
   }
   if (minimum) *minimum = low;
   if (maximum) *maximum = high;
-  return 1;
+  return TRUE;
 }

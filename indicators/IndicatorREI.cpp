@@ -1,8 +1,8 @@
 #include "indicators/IndicatorREI.h"
 
-#include "core/KLineSeries.h"
-
 #include <cmath>
+
+#include "core/KLineSeries.h"
 
 CIndicatorREI::CIndicatorREI() { SetDefaultParameters(); }
 
@@ -33,7 +33,7 @@ void CIndicatorREI::CopyParams(const CIndicatorREI& other) {
 
 BOOL CIndicatorREI::Calculate1(double* value, int index, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (index < m_nPeriod + 7) return 0;
+  if (index < m_nPeriod + 7) return FALSE;
   double rei;
   if (!GetCached(index, &rei)) {
     const CKLineSeries& s = *m_pSeries;
@@ -51,12 +51,12 @@ BOOL CIndicatorREI::Calculate1(double* value, int index, BOOL) {
       weighted += (dh + dl) * up * down;
       absolute += std::fabs(dh) + std::fabs(dl);
     }
-    if (std::fabs(absolute) < 0.0001) return 0;
+    if (std::fabs(absolute) < 0.0001) return FALSE;
     rei = weighted / absolute;
     SetCached(index, &rei);
   }
   if (value) *value = rei;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorREI::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -64,16 +64,16 @@ BOOL CIndicatorREI::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorREI::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   if (index <= 0) return 0;
   double rei, previous;
   if (!Calculate1(&rei, index, 0) || !Calculate1(&previous, index - 1, 0)) return 0;
   if (previous < -0.6 && rei > -0.6) {
-    if (reason) *reason = 6;
+    if (reason) *reason = kReasonBullishArrangement;
     return m_nBullish;
   }
   if (previous > 0.6 && rei < 0.6) {
-    if (reason) *reason = 7;
+    if (reason) *reason = kReasonBearishArrangement;
     return m_nBearish;
   }
   return 0;

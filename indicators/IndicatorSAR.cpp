@@ -22,8 +22,8 @@ void CIndicatorSAR::SetDefaultParameters() {
 }
 
 BOOL CIndicatorSAR::IsValidParameters() {
-  return IsValidPeriod(m_nPeriod) && m_nInitialDirection >= 0 && m_dStep > 0 && m_dMaximumStep > 0 &&
-         IsValidIntensity(m_nBullish) && IsValidIntensity(m_nBearish);
+  return IsValidPeriod(m_nPeriod) && m_nInitialDirection >= 0 && m_dStep > 0 &&
+         m_dMaximumStep > 0 && IsValidIntensity(m_nBullish) && IsValidIntensity(m_nBearish);
 }
 
 void CIndicatorSAR::Serialize(CArchive& ar) {
@@ -81,14 +81,16 @@ double CIndicatorSAR::Step(int index, double previousSar) {
   if (m_bRising) {
     if (prev.high > m_dExtremeHigh) {
       m_dExtremeHigh = prev.high;
-      m_dAcceleration = acceleration + m_dStep < m_dMaximumStep ? acceleration + m_dStep : m_dMaximumStep;
+      m_dAcceleration =
+          acceleration + m_dStep < m_dMaximumStep ? acceleration + m_dStep : m_dMaximumStep;
     }
     sar = previousSar + acceleration * (prev.high - previousSar);
     if (bar.low < sar) m_bReversalPending = 1;
   } else {
     if (prev.low < m_dExtremeLow) {
       m_dExtremeLow = prev.low;
-      m_dAcceleration = acceleration + m_dStep < m_dMaximumStep ? acceleration + m_dStep : m_dMaximumStep;
+      m_dAcceleration =
+          acceleration + m_dStep < m_dMaximumStep ? acceleration + m_dStep : m_dMaximumStep;
     }
     sar = previousSar - (previousSar - prev.low) * acceleration;
     if (bar.high > sar) m_bReversalPending = 1;
@@ -100,10 +102,10 @@ BOOL CIndicatorSAR::Calculate1(double* value, int index, BOOL usePrevious) {
   double sar;
   if (GetCached(index, &sar)) {
     if (value) *value = sar;
-    return 1;
+    return TRUE;
   }
   if (!BeginCalculate(index)) return FALSE;
-  if (index + 1 < m_nPeriod) return 0;
+  if (index + 1 < m_nPeriod) return FALSE;
   if (usePrevious && value && index > 0) {
     sar = m_bReversalPending ? StartStep(index) : Step(index, *value);
     SetCached(index, &sar);
@@ -115,7 +117,7 @@ BOOL CIndicatorSAR::Calculate1(double* value, int index, BOOL usePrevious) {
     }
   }
   if (value) *value = sar;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorSAR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
@@ -123,16 +125,16 @@ BOOL CIndicatorSAR::GetMinMaxInfo(int first, int last, double* minimum, double* 
 }
 
 int CIndicatorSAR::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
+  if (reason) *reason = kReasonNone;
   // From bar 0 again, so that the state describes this bar.
   Clear();
   double sar;
   if (!Calculate1(&sar, index, 0)) return 0;
   if (!m_bReversalPending) return 0;
   if (!m_bRising) {
-    if (reason) *reason = 6;
+    if (reason) *reason = kReasonBullishArrangement;
     return m_nBullish;
   }
-  if (reason) *reason = 7;
+  if (reason) *reason = kReasonBearishArrangement;
   return m_nBearish;
 }

@@ -19,12 +19,9 @@ void CIndicatorVOLUME::SetDefaultParameters() {
 }
 
 BOOL CIndicatorVOLUME::IsValidParameters() {
-  if (m_days.GetSize() < 1) return 0;
-  for (int i = 0; i < m_days.GetSize(); ++i) {
-    if (m_days[i] < 1 || m_days[i] > 1024) return 0;
-  }
-  return IsValidIntensity(m_nBottomDivergence) && IsValidIntensity(m_nTopDivergence) &&
-         IsValidIntensity(m_nArrangementBullish) && IsValidIntensity(m_nArrangementBearish);
+  return IsValidDayList(m_days) && IsValidIntensity(m_nBottomDivergence) &&
+         IsValidIntensity(m_nTopDivergence) && IsValidIntensity(m_nArrangementBullish) &&
+         IsValidIntensity(m_nArrangementBearish);
 }
 
 void CIndicatorVOLUME::Serialize(CArchive& ar) {
@@ -47,17 +44,17 @@ double CIndicatorVOLUME::Quantity(const KLineBar& bar) const { return bar.volume
 
 BOOL CIndicatorVOLUME::CalculateByDays(double* value, int index, int days, BOOL) {
   if (!BeginCalculate(index)) return FALSE;
-  if (days <= 0 || index + 1 < days) return 0;
+  if (days <= 0 || index + 1 < days) return FALSE;
   double sum = 0;
   for (int j = index - days + 1; j <= index; ++j) sum += Quantity(Bar(j));
   if (value) *value = sum / days;
-  return 1;
+  return TRUE;
 }
 
 BOOL CIndicatorVOLUME::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
-  if (!m_pSeries) return 0;
+  if (!m_pSeries) return FALSE;
   const int size = m_pSeries->GetSize();
-  if (first < 0 || first >= size || last < 0 || last >= size) return 0;
+  if (first < 0 || first >= size || last < 0 || last >= size) return FALSE;
   // The averages never exceed the largest bar, so the bars alone set the scale.
   double largest = 1;
   for (int j = first; j <= last; ++j) {
@@ -66,23 +63,23 @@ BOOL CIndicatorVOLUME::GetMinMaxInfo(int first, int last, double* minimum, doubl
   }
   if (minimum) *minimum = 0;
   if (maximum) *maximum = largest + 1 > 3 ? largest + 1 : 3;
-  return 1;
+  return TRUE;
 }
 
 int CIndicatorVOLUME::GetSignal(int index, int* reason) {
-  if (reason) *reason = 1;
-  if (!BeginCalculate(index)) return FALSE;
-  int arrangementReason = 1;
-  const int arrangement =
-      GetArrangementSignal(index, m_days, m_nArrangementBullish, m_nArrangementBearish, &arrangementReason);
+  if (reason) *reason = kReasonNone;
+  if (!BeginCalculate(index)) return 0;
+  int arrangementReason = kReasonNone;
+  const int arrangement = GetArrangementSignal(index, m_days, m_nArrangementBullish,
+                                               m_nArrangementBearish, &arrangementReason);
   // The arrangement's reason, not its intensity, tells bullish from bearish:
   // the two intensities are parameters and may be equal.
-  if (arrangementReason == 6 && m_pSeries->IsTurningPoint(index, 0, 115)) {
-    if (reason) *reason = 2;
+  if (arrangementReason == kReasonBullishArrangement && m_pSeries->IsTurningPoint(index, 0, 115)) {
+    if (reason) *reason = kReasonBottomDivergence;
     return m_nBottomDivergence;
   }
-  if (arrangementReason == 7 && m_pSeries->IsTurningPoint(index, 1, 115)) {
-    if (reason) *reason = 3;
+  if (arrangementReason == kReasonBearishArrangement && m_pSeries->IsTurningPoint(index, 1, 115)) {
+    if (reason) *reason = kReasonTopDivergence;
     return m_nTopDivergence;
   }
   if (reason) *reason = arrangementReason;

@@ -85,22 +85,118 @@ TEST(ExtendedEdges, FirstComputableBarWithTheDefaults) {
     std::function<int(CKLineSeries*, int)> calc;
     int firstBar;
   } cases[] = {
-      {"CR lines", [](CKLineSeries* k, int i) { CIndicatorCR x; x.AttachSeries(k); return x.Calculate5(0, 0, 0, 0, 0, i, 0); }, 87},
-      {"MIKE", [](CKLineSeries* k, int i) { CIndicatorMIKE x; x.AttachSeries(k); return x.Calculate6(0, 0, 0, 0, 0, 0, i); }, 23},
-      {"CDP", [](CKLineSeries* k, int i) { CIndicatorCDP x; x.AttachSeries(k); return x.Calculate4(0, 0, 0, 0, i, 0); }, 1},
-      {"SAR", [](CKLineSeries* k, int i) { CIndicatorSAR x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 3},
-      {"CV", [](CKLineSeries* k, int i) { CIndicatorCV x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 18},
-      {"UOS", [](CKLineSeries* k, int i) { CIndicatorUOS x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 27},
-      {"3-6BIAS", [](CKLineSeries* k, int i) { CIndicator36BIAS x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 5},
-      {"DPO", [](CKLineSeries* k, int i) { CIndicatorDPO x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 28},
-      {"KST", [](CKLineSeries* k, int i) { CIndicatorKST x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 24},
-      {"REI", [](CKLineSeries* k, int i) { CIndicatorREI x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 15},
-      {"PCNT", [](CKLineSeries* k, int i) { CIndicatorPCNT x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 1},
-      {"HLC", [](CKLineSeries* k, int i) { CIndicatorHLC x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 11},
-      {"ATR", [](CKLineSeries* k, int i) { CIndicatorATR x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 14},
-      {"PSY", [](CKLineSeries* k, int i) { CIndicatorPSY x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 12},
-      {"MTM", [](CKLineSeries* k, int i) { CIndicatorMTM x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 10},
-      {"DMKI", [](CKLineSeries* k, int i) { CIndicatorDMKI x; x.AttachSeries(k); return x.Calculate1(0, i, 0); }, 13},
+      {"CR lines",
+       [](CKLineSeries* k, int i) {
+         CIndicatorCR x;
+         x.AttachSeries(k);
+         return x.Calculate5(0, 0, 0, 0, 0, i, 0);
+       },
+       87},
+      {"MIKE",
+       [](CKLineSeries* k, int i) {
+         CIndicatorMIKE x;
+         x.AttachSeries(k);
+         return x.Calculate6(0, 0, 0, 0, 0, 0, i);
+       },
+       23},
+      {"CDP",
+       [](CKLineSeries* k, int i) {
+         CIndicatorCDP x;
+         x.AttachSeries(k);
+         return x.Calculate4(0, 0, 0, 0, i, 0);
+       },
+       1},
+      {"SAR",
+       [](CKLineSeries* k, int i) {
+         CIndicatorSAR x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       3},
+      {"CV",
+       [](CKLineSeries* k, int i) {
+         CIndicatorCV x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       18},
+      {"UOS",
+       [](CKLineSeries* k, int i) {
+         CIndicatorUOS x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       27},
+      {"3-6BIAS",
+       [](CKLineSeries* k, int i) {
+         CIndicator36BIAS x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       5},
+      {"DPO",
+       [](CKLineSeries* k, int i) {
+         CIndicatorDPO x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       28},
+      {"KST",
+       [](CKLineSeries* k, int i) {
+         CIndicatorKST x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       24},
+      {"REI",
+       [](CKLineSeries* k, int i) {
+         CIndicatorREI x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       15},
+      {"PCNT",
+       [](CKLineSeries* k, int i) {
+         CIndicatorPCNT x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       1},
+      {"HLC",
+       [](CKLineSeries* k, int i) {
+         CIndicatorHLC x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       11},
+      {"ATR",
+       [](CKLineSeries* k, int i) {
+         CIndicatorATR x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       14},
+      {"PSY",
+       [](CKLineSeries* k, int i) {
+         CIndicatorPSY x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       12},
+      {"MTM",
+       [](CKLineSeries* k, int i) {
+         CIndicatorMTM x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       10},
+      {"DMKI",
+       [](CKLineSeries* k, int i) {
+         CIndicatorDMKI x;
+         x.AttachSeries(k);
+         return x.Calculate1(0, i, 0);
+       },
+       13},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(0, c.calc(&s.series, c.firstBar - 1)) << c.name;
@@ -135,7 +231,8 @@ TEST(ExtendedEdges, ZeroDivisorsFailTheBar) {
 
   // Open equal to low: AR's denominator is 0.
   std::vector<B> openAtLow;
-  for (int i = 0; i < 40; ++i) openAtLow.push_back({10.0f + i % 3, 12.0f + i % 3, 10.0f + i % 3, 11, 1, 1});
+  for (int i = 0; i < 40; ++i)
+    openAtLow.push_back({10.0f + i % 3, 12.0f + i % 3, 10.0f + i % 3, 11, 1, 1});
   Series arbr(openAtLow);
   CIndicatorARBR ab;
   ab.AttachSeries(&arbr.series);
@@ -163,7 +260,8 @@ TEST(ExtendedEdges, ZeroDivisorsFailTheBar) {
   EXPECT_EQ(0, asi.Calculate1(0, 30, 0));
 
   // PCNT after a price of 0.
-  Series withZero = Shaped(10, [](int i) { return i == 4 ? 0.0f : 3.0f; }, 0);
+  Series withZero = Shaped(
+      10, [](int i) { return i == 4 ? 0.0f : 3.0f; }, 0);
   CIndicatorPCNT pcnt;
   pcnt.AttachSeries(&withZero.series);
   EXPECT_EQ(0, pcnt.Calculate1(0, 0, 0));
@@ -279,7 +377,8 @@ TEST(ExtendedEdges, PriceRangeSpans) {
       {0, 0.01f, 0, 0.03},
   };
   for (const Case& c : cases) {
-    Series s(std::vector<B>{{c.low, c.high, c.low, c.high, 1, 1}, {c.low, c.low, c.low, c.low, 1, 1}});
+    Series s(
+        std::vector<B>{{c.low, c.high, c.low, c.high, 1, 1}, {c.low, c.low, c.low, c.low, 1, 1}});
     CIndicatorPriceRange range(&s.series);
     double lo = -1, hi = -1;
     ASSERT_EQ(1, range.GetMinMaxInfo(0, 1, &lo, &hi)) << c.low;
@@ -388,29 +487,196 @@ TEST(ExtendedEdges, InvalidParametersFallBackToTheDefaults) {
     const char* name;
     std::function<bool()> healed;
   } cases[] = {
-      {"VOLUME empty list", [&] { CIndicatorVOLUME x; x.m_days.RemoveAll(); x.m_nTopDivergence = 3; x.AttachSeries(&walk); x.CalculateByDays(0, 50, 5, 0); return x.m_days.GetSize() == 2 && x.m_days[1] == 10 && x.m_nTopDivergence == -15; }},
-      {"VOLUME day 1025", [&] { CIndicatorVOLUME x; x.m_days.Add(1025); x.AttachSeries(&walk); x.CalculateByDays(0, 50, 5, 0); return x.m_days.GetSize() == 2; }},
-      {"CR average 0", [&] { CIndicatorCR x; x.m_nAverageDays[3] = 0; x.m_nPeriod = 9; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nAverageDays[3] == 62 && x.m_nPeriod == 26; }},
-      {"ARBR intensity 16", [&] { CIndicatorARBR x; x.m_nOverbought = 16; x.m_nPeriod = 5; x.AttachSeries(&walk); x.Calculate2(0, 0, 100, 0); return x.m_nOverbought == -10 && x.m_nPeriod == 26; }},
-      {"SAR step 0", [&] { CIndicatorSAR x; x.m_dStep = 0; x.m_nPeriod = 9; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_dStep == 0.02 && x.m_nPeriod == 4; }},
-      {"SAR direction -1", [&] { CIndicatorSAR x; x.m_nInitialDirection = -1; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nInitialDirection == 1; }},
-      {"MIKE period 0", [&] { CIndicatorMIKE x; x.m_nPeriod = 0; x.AttachSeries(&walk); x.Calculate6(0, 0, 0, 0, 0, 0, 100); return x.m_nPeriod == 12; }},
-      {"DJ empty code", [&] { CIndicatorDJ x; x.m_strCode = ""; x.SetOverlay(); return x.m_strCode == "1414"; }},
-      {"PSY period 2000", [&] { CIndicatorPSY x; x.m_nPeriod = 2000; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod == 12; }},
-      {"MTM average 0", [&] { CIndicatorMTM x; x.m_nAverageDays = 0; x.m_nPeriod = 3; x.AttachSeries(&walk); x.Calculate2(0, 0, 100, 0); return x.m_nAverageDays == 10 && x.m_nPeriod == 10; }},
-      {"CV lag 0", [&] { CIndicatorCV x; x.m_nLagPeriod = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nLagPeriod == 10; }},
-      {"UOS period -3", [&] { CIndicatorUOS x; x.m_nPeriod2 = -3; x.m_nAverageDays = 2; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod2 == 14 && x.m_nAverageDays == 6; }},
-      {"MAOSC bearish -16", [&] { CIndicatorMAOSC x; x.m_nBearish = -16; x.m_nPeriod1 = 2; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nBearish == -10 && x.m_nPeriod1 == 6; }},
-      {"3-6BIAS oversold 99", [&] { CIndicator36BIAS x; x.m_nOversold = 99; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nOversold == 10; }},
-      {"DPO period 0", [&] { CIndicatorDPO x; x.m_nPeriod = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod == 10; }},
-      {"KST empty list", [&] { CIndicatorKST x; x.m_days.RemoveAll(); x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_days.GetSize() == 4 && x.m_days[3] == 24; }},
-      {"KST average 0", [&] { CIndicatorKST x; x.m_nAverageDays = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nAverageDays == 6; }},
-      {"REI period 0", [&] { CIndicatorREI x; x.m_nPeriod = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod == 8; }},
-      {"DMKI period 1025", [&] { CIndicatorDMKI x; x.m_nPeriod = 1025; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod == 13; }},
-      {"PCNT average 0", [&] { CIndicatorPCNT x; x.m_nAverageDays = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nAverageDays == 6; }},
-      {"HLC period 0", [&] { CIndicatorHLC x; x.m_nPeriod = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod == 12; }},
-      {"ASI intensity 20", [&] { CIndicatorASI x; x.m_nBottomDivergence = 20; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nBottomDivergence == 10; }},
-      {"ATR period 0", [&] { CIndicatorATR x; x.m_nPeriod = 0; x.AttachSeries(&walk); x.Calculate1(0, 100, 0); return x.m_nPeriod == 14; }},
+      {"VOLUME empty list",
+       [&] {
+         CIndicatorVOLUME x;
+         x.m_days.RemoveAll();
+         x.m_nTopDivergence = 3;
+         x.AttachSeries(&walk);
+         x.CalculateByDays(0, 50, 5, 0);
+         return x.m_days.GetSize() == 2 && x.m_days[1] == 10 && x.m_nTopDivergence == -15;
+       }},
+      {"VOLUME day 1025",
+       [&] {
+         CIndicatorVOLUME x;
+         x.m_days.Add(1025);
+         x.AttachSeries(&walk);
+         x.CalculateByDays(0, 50, 5, 0);
+         return x.m_days.GetSize() == 2;
+       }},
+      {"CR average 0",
+       [&] {
+         CIndicatorCR x;
+         x.m_nAverageDays[3] = 0;
+         x.m_nPeriod = 9;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nAverageDays[3] == 62 && x.m_nPeriod == 26;
+       }},
+      {"ARBR intensity 16",
+       [&] {
+         CIndicatorARBR x;
+         x.m_nOverbought = 16;
+         x.m_nPeriod = 5;
+         x.AttachSeries(&walk);
+         x.Calculate2(0, 0, 100, 0);
+         return x.m_nOverbought == -10 && x.m_nPeriod == 26;
+       }},
+      {"SAR step 0",
+       [&] {
+         CIndicatorSAR x;
+         x.m_dStep = 0;
+         x.m_nPeriod = 9;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_dStep == 0.02 && x.m_nPeriod == 4;
+       }},
+      {"SAR direction -1",
+       [&] {
+         CIndicatorSAR x;
+         x.m_nInitialDirection = -1;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nInitialDirection == 1;
+       }},
+      {"MIKE period 0",
+       [&] {
+         CIndicatorMIKE x;
+         x.m_nPeriod = 0;
+         x.AttachSeries(&walk);
+         x.Calculate6(0, 0, 0, 0, 0, 0, 100);
+         return x.m_nPeriod == 12;
+       }},
+      {"DJ empty code",
+       [&] {
+         CIndicatorDJ x;
+         x.m_strCode = "";
+         x.SetOverlay();
+         return x.m_strCode == "1414";
+       }},
+      {"PSY period 2000",
+       [&] {
+         CIndicatorPSY x;
+         x.m_nPeriod = 2000;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod == 12;
+       }},
+      {"MTM average 0",
+       [&] {
+         CIndicatorMTM x;
+         x.m_nAverageDays = 0;
+         x.m_nPeriod = 3;
+         x.AttachSeries(&walk);
+         x.Calculate2(0, 0, 100, 0);
+         return x.m_nAverageDays == 10 && x.m_nPeriod == 10;
+       }},
+      {"CV lag 0",
+       [&] {
+         CIndicatorCV x;
+         x.m_nLagPeriod = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nLagPeriod == 10;
+       }},
+      {"UOS period -3",
+       [&] {
+         CIndicatorUOS x;
+         x.m_nPeriod2 = -3;
+         x.m_nAverageDays = 2;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod2 == 14 && x.m_nAverageDays == 6;
+       }},
+      {"MAOSC bearish -16",
+       [&] {
+         CIndicatorMAOSC x;
+         x.m_nBearish = -16;
+         x.m_nPeriod1 = 2;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nBearish == -10 && x.m_nPeriod1 == 6;
+       }},
+      {"3-6BIAS oversold 99",
+       [&] {
+         CIndicator36BIAS x;
+         x.m_nOversold = 99;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nOversold == 10;
+       }},
+      {"DPO period 0",
+       [&] {
+         CIndicatorDPO x;
+         x.m_nPeriod = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod == 10;
+       }},
+      {"KST empty list",
+       [&] {
+         CIndicatorKST x;
+         x.m_days.RemoveAll();
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_days.GetSize() == 4 && x.m_days[3] == 24;
+       }},
+      {"KST average 0",
+       [&] {
+         CIndicatorKST x;
+         x.m_nAverageDays = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nAverageDays == 6;
+       }},
+      {"REI period 0",
+       [&] {
+         CIndicatorREI x;
+         x.m_nPeriod = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod == 8;
+       }},
+      {"DMKI period 1025",
+       [&] {
+         CIndicatorDMKI x;
+         x.m_nPeriod = 1025;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod == 13;
+       }},
+      {"PCNT average 0",
+       [&] {
+         CIndicatorPCNT x;
+         x.m_nAverageDays = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nAverageDays == 6;
+       }},
+      {"HLC period 0",
+       [&] {
+         CIndicatorHLC x;
+         x.m_nPeriod = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod == 12;
+       }},
+      {"ASI intensity 20",
+       [&] {
+         CIndicatorASI x;
+         x.m_nBottomDivergence = 20;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nBottomDivergence == 10;
+       }},
+      {"ATR period 0",
+       [&] {
+         CIndicatorATR x;
+         x.m_nPeriod = 0;
+         x.AttachSeries(&walk);
+         x.Calculate1(0, 100, 0);
+         return x.m_nPeriod == 14;
+       }},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.healed()) << c.name;
 

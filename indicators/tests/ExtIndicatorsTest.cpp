@@ -53,7 +53,8 @@ CalcFn Calc1() {
   return [](CIndicator& ind, int i, double* v, int p) { return ind.Calculate1(&v[0], i, p); };
 }
 CalcFn Calc2() {
-  return [](CIndicator& ind, int i, double* v, int p) { return ind.Calculate2(&v[0], &v[1], i, p); };
+  return
+      [](CIndicator& ind, int i, double* v, int p) { return ind.Calculate2(&v[0], &v[1], i, p); };
 }
 CalcFn Calc4() {
   return [](CIndicator& ind, int i, double* v, int p) {
@@ -72,7 +73,8 @@ CalcFn ByDays(int days) {
 }
 CalcFn Calc6() {
   return [](CIndicator& ind, int i, double* v, int) {
-    return static_cast<CIndicatorMIKE&>(ind).Calculate6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i);
+    return static_cast<CIndicatorMIKE&>(ind).Calculate6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                                                        i);
   };
 }
 
@@ -153,7 +155,8 @@ void Compare(const Case& c, const NamedSeries& s, const ref::Rows& want, const s
 
 void CompareRanges(const Case& c, const NamedSeries& s, const ref::Rows& want) {
   const int n = (int)want.size();
-  const int windows[][2] = {{0, n - 1}, {n - 120, n - 1}, {10, 60}, {0, 3}, {n / 2, n / 2}, {40, 39}};
+  const int windows[][2] = {{0, n - 1}, {n - 120, n - 1}, {10, 60},
+                            {0, 3},     {n / 2, n / 2},   {40, 39}};
   for (const auto& w : windows) {
     std::unique_ptr<CIndicator> ind = c.make();
     ind->AttachSeries(const_cast<CKLineSeries*>(&s.series));
@@ -161,9 +164,10 @@ void CompareRanges(const Case& c, const NamedSeries& s, const ref::Rows& want) {
     const int got = ind->GetMinMaxInfo(w[0], w[1], &lo, &hi);
     double wantLo = 0, wantHi = 100;
     bool wantOk = true;
-    if (c.rangeLines > 0) wantOk = ref::LinesRange(want, c.rangeLines, w[0], w[1], &wantLo, &wantHi);
-    const std::string what = c.name + " range on " + s.name + " " + std::to_string(w[0]) + ".." +
-                             std::to_string(w[1]);
+    if (c.rangeLines > 0)
+      wantOk = ref::LinesRange(want, c.rangeLines, w[0], w[1], &wantLo, &wantHi);
+    const std::string what =
+        c.name + " range on " + s.name + " " + std::to_string(w[0]) + ".." + std::to_string(w[1]);
     EXPECT_EQ(got != 0, wantOk) << what;
     // An empty window returns before touching the bounds.
     if (w[0] <= w[1]) {
@@ -183,7 +187,8 @@ void CompareSignals(const Case& c, const NamedSeries& s) {
     const int got = ind->GetSignal(i, &reason);
     if (got != want[i].intensity || reason != want[i].reason) {
       ADD_FAILURE() << c.name << " signal on " << s.name << " bar " << i << ": want "
-                    << want[i].intensity << "/" << want[i].reason << " got " << got << "/" << reason;
+                    << want[i].intensity << "/" << want[i].reason << " got " << got << "/"
+                    << reason;
       ++failures;
     }
     if (got) ++fired;
@@ -193,7 +198,6 @@ void CompareSignals(const Case& c, const NamedSeries& s) {
   if (s.name == "walk") {
     EXPECT_GT(fired, 0) << c.name << " never signals on the walk";
   }
-  if (getenv("EXT_SIGNAL_COUNTS")) printf("%s on %s: %d signals\n", c.name.c_str(), s.name.c_str(), fired);
 }
 
 // ---- reference signal rules of the simpler classes -------------------------
@@ -203,8 +207,10 @@ ref::Sigs Thresholds(const ref::Rows& r, double below, int belowReason, int belo
   ref::Sigs s(r.size());
   for (size_t i = 0; i < r.size(); ++i) {
     if (!r[i].ok) continue;
-    if (r[i].v[0] < below) s[i] = {belowIntensity, belowReason};
-    else if (r[i].v[0] > above) s[i] = {aboveIntensity, aboveReason};
+    if (r[i].v[0] < below)
+      s[i] = {belowIntensity, belowReason};
+    else if (r[i].v[0] > above)
+      s[i] = {aboveIntensity, aboveReason};
   }
   return s;
 }
@@ -218,11 +224,15 @@ ref::Sigs LevelThresholds(const ref::Rows& r, int minBars, int window, double lo
     if (!ref::Levels(r, 1, i, minBars, window, loF, hiF, &lo, &hi) || !r[i].ok) continue;
     const double v = r[i].v[0];
     if (aboveFirst) {
-      if (v > hi) s[i] = {aboveIntensity, aboveReason};
-      else if (v < lo) s[i] = {belowIntensity, belowReason};
+      if (v > hi)
+        s[i] = {aboveIntensity, aboveReason};
+      else if (v < lo)
+        s[i] = {belowIntensity, belowReason};
     } else {
-      if (v < lo) s[i] = {belowIntensity, belowReason};
-      else if (v > hi) s[i] = {aboveIntensity, aboveReason};
+      if (v < lo)
+        s[i] = {belowIntensity, belowReason};
+      else if (v > hi)
+        s[i] = {aboveIntensity, aboveReason};
     }
   }
   return s;
@@ -234,8 +244,10 @@ ref::Sigs PsySignals(const ref::Bars& b, int n, int oversold, int overbought) {
   for (size_t i = 1; i < r.size(); ++i) {
     if (!r[i].ok || !r[i - 1].ok) continue;
     double x = r[i].v[0], xp = r[i - 1].v[0];
-    if (x < 30 && x >= xp) s[i] = {oversold, 9};
-    else if (x > 70 && x <= xp) s[i] = {overbought, 8};
+    if (x < 30 && x >= xp)
+      s[i] = {oversold, 9};
+    else if (x > 70 && x <= xp)
+      s[i] = {overbought, 8};
   }
   return s;
 }
@@ -246,8 +258,10 @@ ref::Sigs CvSignals(const ref::Bars& b, int n, int m, int oversold, int overboug
   for (size_t i = 2; i < r.size(); ++i) {
     if (!r[i].ok || !r[i - 1].ok || !r[i - 2].ok) continue;
     double a = r[i - 2].v[0], bb = r[i - 1].v[0], c = r[i].v[0];
-    if (a < 0 && bb < 0 && c < 0 && bb <= a && bb < c) s[i] = {oversold, 9};
-    else if (a > 0 && bb > 0 && c > 0 && a <= bb && bb > c) s[i] = {overbought, 8};
+    if (a < 0 && bb < 0 && c < 0 && bb <= a && bb < c)
+      s[i] = {oversold, 9};
+    else if (a > 0 && bb > 0 && c > 0 && a <= bb && bb > c)
+      s[i] = {overbought, 8};
   }
   return s;
 }
@@ -258,8 +272,10 @@ ref::Sigs ReiSignals(const ref::Bars& b, int n, int bullish, int bearish) {
   for (size_t i = 1; i < r.size(); ++i) {
     if (!r[i].ok || !r[i - 1].ok) continue;
     double x = r[i].v[0], xp = r[i - 1].v[0];
-    if (xp < -0.6 && x > -0.6) s[i] = {bullish, 6};
-    else if (xp > 0.6 && x < 0.6) s[i] = {bearish, 7};
+    if (xp < -0.6 && x > -0.6)
+      s[i] = {bullish, 6};
+    else if (xp > 0.6 && x < 0.6)
+      s[i] = {bearish, 7};
   }
   return s;
 }
@@ -272,10 +288,14 @@ ref::Sigs ArbrSignals(const ref::Bars& b, int n, int crossBull, int crossBear, i
     if (!r[i].ok) continue;
     const double ar = r[i].v[0], br = r[i].v[1];
     const int x = ref::Cross(r, (int)i);
-    if ((ar < 50 || br < 50) && x == 1) s[i] = {crossBull, 4};
-    else if ((ar > 180 || br > 300) && x == -1) s[i] = {crossBear, 5};
-    else if (ar < 50) s[i] = {oversold, 9};
-    else if (ar > 200) s[i] = {overbought, 8};
+    if ((ar < 50 || br < 50) && x == 1)
+      s[i] = {crossBull, 4};
+    else if ((ar > 180 || br > 300) && x == -1)
+      s[i] = {crossBear, 5};
+    else if (ar < 50)
+      s[i] = {oversold, 9};
+    else if (ar > 200)
+      s[i] = {overbought, 8};
   }
   return s;
 }
@@ -328,15 +348,17 @@ ref::Sigs AsiSignals(const ref::Bars& b, int n, int bottom, int top) {
   for (int i = 0; i < (int)r.size(); ++i) {
     double lo, hi;
     if (!ref::Levels(r, 1, i, n, 120, 0.3, 0.7, &lo, &hi)) continue;
-    if (TurningPoint(b, i, false, 115) && !NewExtreme(r, i, false, 115)) s[i] = {bottom, 2};
-    else if (TurningPoint(b, i, true, 115) && !NewExtreme(r, i, true, 115)) s[i] = {top, 3};
+    if (TurningPoint(b, i, false, 115) && !NewExtreme(r, i, false, 115))
+      s[i] = {bottom, 2};
+    else if (TurningPoint(b, i, true, 115) && !NewExtreme(r, i, true, 115))
+      s[i] = {top, 3};
   }
   return s;
 }
 
 // Arrangement of the average lines, confirmed by a turning price.
-ref::Sigs VolumeSignals(const ref::Bars& b, const std::vector<int>& days, bool oi, int bottom, int top,
-                        int bull, int bear) {
+ref::Sigs VolumeSignals(const ref::Bars& b, const std::vector<int>& days, bool oi, int bottom,
+                        int top, int bull, int bear) {
   std::vector<ref::Rows> lines;
   for (int d : days) lines.push_back(ref::Volume(b, d, oi));
   ref::Sigs s(b.size());
@@ -358,8 +380,10 @@ ref::Sigs VolumeSignals(const ref::Bars& b, const std::vector<int>& days, bool o
       allBear = be;
     }
     if (failed) continue;
-    if (allBull) s[i] = TurningPoint(b, i, false, 115) ? ref::Sig{bottom, 2} : ref::Sig{bull, 6};
-    else if (allBear) s[i] = TurningPoint(b, i, true, 115) ? ref::Sig{top, 3} : ref::Sig{bear, 7};
+    if (allBull)
+      s[i] = TurningPoint(b, i, false, 115) ? ref::Sig{bottom, 2} : ref::Sig{bull, 6};
+    else if (allBear)
+      s[i] = TurningPoint(b, i, true, 115) ? ref::Sig{top, 3} : ref::Sig{bear, 7};
   }
   return s;
 }
@@ -392,10 +416,14 @@ std::vector<Case> Cases() {
     }
     t.push_back({name + " signal", defaults, ByDays(5), 1,
                  [oi](const Bars& b) { return Volume(b, 5, oi != 0); }, 0,
-                 [oi](const Bars& b) { return VolumeSignals(b, {5, 10}, oi != 0, 15, -15, 10, -10); }});
+                 [oi](const Bars& b) {
+                   return VolumeSignals(b, {5, 10}, oi != 0, 15, -15, 10, -10);
+                 }});
     t.push_back({name + " edited signal", edited, ByDays(7), 1,
                  [oi](const Bars& b) { return Volume(b, 7, oi != 0); }, 0,
-                 [oi](const Bars& b) { return VolumeSignals(b, {3, 7, 30}, oi != 0, 15, -15, 10, -10); }});
+                 [oi](const Bars& b) {
+                   return VolumeSignals(b, {3, 7, 30}, oi != 0, 15, -15, 10, -10);
+                 }});
   }
 
   t.push_back({"CR", Make<CIndicatorCR>(), Calc1(), 1, [](const Bars& b) { return Cr(b, 26); }, 0,
@@ -415,7 +443,8 @@ std::vector<Case> Cases() {
                [crEdited](const Bars& b) { return Cr5(b, 9, crEdited); }, 5,
                [](const Bars& b) { return Thresholds(Cr(b, 9), 40, 9, 7, 300, 8, -10); }});
 
-  t.push_back({"ARBR", Make<CIndicatorARBR>(), Calc2(), 2, [](const Bars& b) { return Arbr(b, 26); }, 2,
+  t.push_back({"ARBR", Make<CIndicatorARBR>(), Calc2(), 2,
+               [](const Bars& b) { return Arbr(b, 26); }, 2,
                [](const Bars& b) { return ArbrSignals(b, 26, 15, -15, 10, -10); }});
   t.push_back({"ARBR edited", Make<CIndicatorARBR>([](CIndicatorARBR& x) {
                  x.m_nPeriod = 4;
@@ -425,8 +454,9 @@ std::vector<Case> Cases() {
                Calc2(), 2, [](const Bars& b) { return Arbr(b, 4); }, 2,
                [](const Bars& b) { return ArbrSignals(b, 4, 12, -15, 10, -3); }});
 
-  t.push_back({"SAR", Make<CIndicatorSAR>(), Calc1(), 1, [](const Bars& b) { return Sar(b, 4, 1, 0.02, 0.2); },
-               1, [](const Bars& b) { return SarSignals(b, 4, 1, 0.02, 0.2, 10, -10); }});
+  t.push_back({"SAR", Make<CIndicatorSAR>(), Calc1(), 1,
+               [](const Bars& b) { return Sar(b, 4, 1, 0.02, 0.2); }, 1,
+               [](const Bars& b) { return SarSignals(b, 4, 1, 0.02, 0.2, 10, -10); }});
   t.push_back({"SAR edited", Make<CIndicatorSAR>([](CIndicatorSAR& x) {
                  x.m_nPeriod = 7;
                  x.m_nInitialDirection = 0;
@@ -437,14 +467,15 @@ std::vector<Case> Cases() {
                Calc1(), 1, [](const Bars& b) { return Sar(b, 7, 0, 0.05, 0.3); }, 1,
                [](const Bars& b) { return SarSignals(b, 7, 0, 0.05, 0.3, 4, -10); }});
 
-  t.push_back({"MIKE", Make<CIndicatorMIKE>(), Calc6(), 6, [](const Bars& b) { return Mike(b, 12); }, 0,
-               nullptr});
-  t.push_back({"MIKE edited", Make<CIndicatorMIKE>([](CIndicatorMIKE& x) { x.m_nPeriod = 3; }), Calc6(), 6,
-               [](const Bars& b) { return Mike(b, 3); }, 0, nullptr});
-  t.push_back({"CDP", Make<CIndicatorCDP>(), Calc4(), 4, [](const Bars& b) { return Cdp(b); }, 4, nullptr});
+  t.push_back({"MIKE", Make<CIndicatorMIKE>(), Calc6(), 6,
+               [](const Bars& b) { return Mike(b, 12); }, 0, nullptr});
+  t.push_back({"MIKE edited", Make<CIndicatorMIKE>([](CIndicatorMIKE& x) { x.m_nPeriod = 3; }),
+               Calc6(), 6, [](const Bars& b) { return Mike(b, 3); }, 0, nullptr});
+  t.push_back(
+      {"CDP", Make<CIndicatorCDP>(), Calc4(), 4, [](const Bars& b) { return Cdp(b); }, 4, nullptr});
 
-  t.push_back({"PSY", Make<CIndicatorPSY>(), Calc1(), 1, [](const Bars& b) { return Psy(b, 12); }, -1,
-               [](const Bars& b) { return PsySignals(b, 12, 10, -10); }});
+  t.push_back({"PSY", Make<CIndicatorPSY>(), Calc1(), 1, [](const Bars& b) { return Psy(b, 12); },
+               -1, [](const Bars& b) { return PsySignals(b, 12, 10, -10); }});
   t.push_back({"PSY edited", Make<CIndicatorPSY>([](CIndicatorPSY& x) {
                  x.m_nPeriod = 5;
                  x.m_nOverbought = -6;
@@ -471,8 +502,8 @@ std::vector<Case> Cases() {
                                      kBothBelowLevelCrossUp);
                }});
 
-  t.push_back({"CV", Make<CIndicatorCV>(), Calc1(), 1, [](const Bars& b) { return Cv(b, 10, 10); }, 1,
-               [](const Bars& b) { return CvSignals(b, 10, 10, 10, -10); }});
+  t.push_back({"CV", Make<CIndicatorCV>(), Calc1(), 1, [](const Bars& b) { return Cv(b, 10, 10); },
+               1, [](const Bars& b) { return CvSignals(b, 10, 10, 10, -10); }});
   t.push_back({"CV edited", Make<CIndicatorCV>([](CIndicatorCV& x) {
                  x.m_nPeriod = 5;
                  x.m_nLagPeriod = 3;
@@ -481,8 +512,8 @@ std::vector<Case> Cases() {
                Calc1(), 1, [](const Bars& b) { return Cv(b, 5, 3); }, 1,
                [](const Bars& b) { return CvSignals(b, 5, 3, 2, -10); }});
 
-  t.push_back({"UOS value", Make<CIndicatorUOS>(), Calc1(), 1, [](const Bars& b) { return Uos(b, 7, 14, 28); },
-               0, nullptr});
+  t.push_back({"UOS value", Make<CIndicatorUOS>(), Calc1(), 1,
+               [](const Bars& b) { return Uos(b, 7, 14, 28); }, 0, nullptr});
   t.push_back({"UOS", Make<CIndicatorUOS>(), Calc2(), 2,
                [](const Bars& b) { return WithAverage(Uos(b, 7, 14, 28), 6); }, 2,
                [](const Bars& b) {
@@ -519,11 +550,17 @@ std::vector<Case> Cases() {
                                      kBelowLevelGolden);
                }});
 
-  t.push_back({"3-6BIAS", Make<CIndicator36BIAS>(), Calc1(), 1, [](const Bars& b) { return Bias36(b); }, 1,
-               [](const Bars& b) { return LevelThresholds(Bias36(b), 6, 40, 0.02, 0.98, 9, 10, 8, -10, false); }});
-  t.push_back({"3-6BIAS edited", Make<CIndicator36BIAS>([](CIndicator36BIAS& x) { x.m_nOversold = 3; }),
-               Calc1(), 1, [](const Bars& b) { return Bias36(b); }, 1,
-               [](const Bars& b) { return LevelThresholds(Bias36(b), 6, 40, 0.02, 0.98, 9, 3, 8, -10, false); }});
+  t.push_back({"3-6BIAS", Make<CIndicator36BIAS>(), Calc1(), 1,
+               [](const Bars& b) { return Bias36(b); }, 1,
+               [](const Bars& b) {
+                 return LevelThresholds(Bias36(b), 6, 40, 0.02, 0.98, 9, 10, 8, -10, false);
+               }});
+  t.push_back({"3-6BIAS edited",
+               Make<CIndicator36BIAS>([](CIndicator36BIAS& x) { x.m_nOversold = 3; }), Calc1(), 1,
+               [](const Bars& b) { return Bias36(b); }, 1,
+               [](const Bars& b) {
+                 return LevelThresholds(Bias36(b), 6, 40, 0.02, 0.98, 9, 3, 8, -10, false);
+               }});
 
   t.push_back({"DPO", Make<CIndicatorDPO>(), Calc2(), 2,
                [](const Bars& b) { return WithAverage(Dpo(b, 10), 6); }, 2,
@@ -542,12 +579,18 @@ std::vector<Case> Cases() {
                }});
 
   t.push_back({"KST value", Make<CIndicatorKST>(), Calc1(), 1,
-               [](const Bars& b) { return Kst(b, {9, 12, 18, 24}); }, 0, nullptr});
-  t.push_back({"KST", Make<CIndicatorKST>(), Calc2(), 2,
-               [](const Bars& b) { return WithAverage(Kst(b, {9, 12, 18, 24}), 6); }, 2,
                [](const Bars& b) {
-                 return CrossSignals(WithAverage(Kst(b, {9, 12, 18, 24}), 6), 30, 120, 0.2, 0.6, 10, -10,
-                                     kBelowLevelGolden, 2);
+                 return Kst(b, {9, 12, 18, 24});
+               },
+               0, nullptr});
+  t.push_back({"KST", Make<CIndicatorKST>(), Calc2(), 2,
+               [](const Bars& b) {
+                 return WithAverage(Kst(b, {9, 12, 18, 24}), 6);
+               },
+               2,
+               [](const Bars& b) {
+                 return CrossSignals(WithAverage(Kst(b, {9, 12, 18, 24}), 6), 30, 120, 0.2, 0.6, 10,
+                                     -10, kBelowLevelGolden, 2);
                }});
   t.push_back({"KST edited", Make<CIndicatorKST>([](CIndicatorKST& x) {
                  x.m_days.RemoveAll();
@@ -555,7 +598,11 @@ std::vector<Case> Cases() {
                  x.m_days.Add(5);
                  x.m_nAverageDays = 3;
                }),
-               Calc2(), 2, [](const Bars& b) { return WithAverage(Kst(b, {40, 5}), 3); }, 2,
+               Calc2(), 2,
+               [](const Bars& b) {
+                 return WithAverage(Kst(b, {40, 5}), 3);
+               },
+               2,
                [](const Bars& b) {
                  return CrossSignals(WithAverage(Kst(b, {40, 5}), 3), 43, 120, 0.2, 0.6, 10, -10,
                                      kBelowLevelGolden, 2);
@@ -563,35 +610,44 @@ std::vector<Case> Cases() {
 
   t.push_back({"REI", Make<CIndicatorREI>(), Calc1(), 1, [](const Bars& b) { return Rei(b, 8); }, 1,
                [](const Bars& b) { return ReiSignals(b, 8, 10, -10); }});
-  t.push_back({"REI edited", Make<CIndicatorREI>([](CIndicatorREI& x) { x.m_nPeriod = 3; }), Calc1(), 1,
-               [](const Bars& b) { return Rei(b, 3); }, 1,
+  t.push_back({"REI edited", Make<CIndicatorREI>([](CIndicatorREI& x) { x.m_nPeriod = 3; }),
+               Calc1(), 1, [](const Bars& b) { return Rei(b, 3); }, 1,
                [](const Bars& b) { return ReiSignals(b, 3, 10, -10); }});
 
-  t.push_back({"DMKI", Make<CIndicatorDMKI>(), Calc1(), 1, [](const Bars& b) { return Dmki(b, 13); }, 1,
+  t.push_back({"DMKI", Make<CIndicatorDMKI>(), Calc1(), 1,
+               [](const Bars& b) { return Dmki(b, 13); }, 1,
                [](const Bars& b) { return Thresholds(Dmki(b, 13), 0.3, 9, 10, 0.7, 8, -10); }});
-  t.push_back({"DMKI edited", Make<CIndicatorDMKI>([](CIndicatorDMKI& x) { x.m_nPeriod = 4; }), Calc1(), 1,
-               [](const Bars& b) { return Dmki(b, 4); }, 1,
+  t.push_back({"DMKI edited", Make<CIndicatorDMKI>([](CIndicatorDMKI& x) { x.m_nPeriod = 4; }),
+               Calc1(), 1, [](const Bars& b) { return Dmki(b, 4); }, 1,
                [](const Bars& b) { return Thresholds(Dmki(b, 4), 0.3, 9, 10, 0.7, 8, -10); }});
 
-  t.push_back({"PCNT", Make<CIndicatorPCNT>(), Calc2(), 2, [](const Bars& b) { return WithAverage(Pcnt(b), 6); },
-               2, [](const Bars& b) {
-                 return CrossSignals(WithAverage(Pcnt(b), 6), 6, 120, 0.5, 0.5, 10, -10, kBelowLevelGolden);
+  t.push_back({"PCNT", Make<CIndicatorPCNT>(), Calc2(), 2,
+               [](const Bars& b) { return WithAverage(Pcnt(b), 6); }, 2,
+               [](const Bars& b) {
+                 return CrossSignals(WithAverage(Pcnt(b), 6), 6, 120, 0.5, 0.5, 10, -10,
+                                     kBelowLevelGolden);
                }});
-  t.push_back({"PCNT edited", Make<CIndicatorPCNT>([](CIndicatorPCNT& x) { x.m_nAverageDays = 2; }), Calc2(),
-               2, [](const Bars& b) { return WithAverage(Pcnt(b), 2); }, 2, [](const Bars& b) {
-                 return CrossSignals(WithAverage(Pcnt(b), 2), 2, 120, 0.5, 0.5, 10, -10, kBelowLevelGolden);
+  t.push_back({"PCNT edited", Make<CIndicatorPCNT>([](CIndicatorPCNT& x) { x.m_nAverageDays = 2; }),
+               Calc2(), 2, [](const Bars& b) { return WithAverage(Pcnt(b), 2); }, 2,
+               [](const Bars& b) {
+                 return CrossSignals(WithAverage(Pcnt(b), 2), 2, 120, 0.5, 0.5, 10, -10,
+                                     kBelowLevelGolden);
                }});
 
-  t.push_back({"HLC", Make<CIndicatorHLC>(), Calc2(), 2, [](const Bars& b) { return WithAverage(Hlc(b, 12), 6); },
-               2, [](const Bars& b) {
-                 return CrossSignals(WithAverage(Hlc(b, 12), 6), 18, 360, 0.4, 0.6, 10, -10, kLevelsOnly);
+  t.push_back({"HLC", Make<CIndicatorHLC>(), Calc2(), 2,
+               [](const Bars& b) { return WithAverage(Hlc(b, 12), 6); }, 2,
+               [](const Bars& b) {
+                 return CrossSignals(WithAverage(Hlc(b, 12), 6), 18, 360, 0.4, 0.6, 10, -10,
+                                     kLevelsOnly);
                }});
   t.push_back({"HLC edited", Make<CIndicatorHLC>([](CIndicatorHLC& x) {
                  x.m_nPeriod = 2;
                  x.m_nAverageDays = 5;
                }),
-               Calc2(), 2, [](const Bars& b) { return WithAverage(Hlc(b, 2), 5); }, 2, [](const Bars& b) {
-                 return CrossSignals(WithAverage(Hlc(b, 2), 5), 7, 360, 0.4, 0.6, 10, -10, kLevelsOnly);
+               Calc2(), 2, [](const Bars& b) { return WithAverage(Hlc(b, 2), 5); }, 2,
+               [](const Bars& b) {
+                 return CrossSignals(WithAverage(Hlc(b, 2), 5), 7, 360, 0.4, 0.6, 10, -10,
+                                     kLevelsOnly);
                }});
 
   t.push_back({"ASI", Make<CIndicatorASI>(), Calc1(), 1, [](const Bars& b) { return Asi(b, 6); }, 1,
@@ -603,11 +659,16 @@ std::vector<Case> Cases() {
                Calc1(), 1, [](const Bars& b) { return Asi(b, 2); }, 1,
                [](const Bars& b) { return AsiSignals(b, 2, 10, -4); }});
 
-  t.push_back({"ATR", Make<CIndicatorATR>(), Calc1(), 1, [](const Bars& b) { return Atr(b, 14); }, 1,
-               [](const Bars& b) { return LevelThresholds(Atr(b, 14), 14, 120, 0.3, 0.7, 8, -10, 9, 10, true); }});
-  t.push_back({"ATR edited", Make<CIndicatorATR>([](CIndicatorATR& x) { x.m_nPeriod = 3; }), Calc1(), 1,
-               [](const Bars& b) { return Atr(b, 3); }, 1,
-               [](const Bars& b) { return LevelThresholds(Atr(b, 3), 3, 120, 0.3, 0.7, 8, -10, 9, 10, true); }});
+  t.push_back({"ATR", Make<CIndicatorATR>(), Calc1(), 1, [](const Bars& b) { return Atr(b, 14); },
+               1,
+               [](const Bars& b) {
+                 return LevelThresholds(Atr(b, 14), 14, 120, 0.3, 0.7, 8, -10, 9, 10, true);
+               }});
+  t.push_back({"ATR edited", Make<CIndicatorATR>([](CIndicatorATR& x) { x.m_nPeriod = 3; }),
+               Calc1(), 1, [](const Bars& b) { return Atr(b, 3); }, 1,
+               [](const Bars& b) {
+                 return LevelThresholds(Atr(b, 3), 3, 120, 0.3, 0.7, 8, -10, 9, 10, true);
+               }});
   return t;
 }
 

@@ -263,7 +263,8 @@ Rows Kst(const Bars& b, const std::vector<int>& days) {
     bool ok = true;
     for (size_t k = 0; k < days.size() && ok; ++k) {
       double p0 = P(b, i - days[k]), p = P(b, i);
-      if (!(p0 > 0 && p > 0)) ok = false;
+      if (!(p0 > 0 && p > 0))
+        ok = false;
       else {
         s += (k + 1) * ((p - p0) * 100 / p0);
         sw += k + 1;
@@ -346,9 +347,12 @@ Rows Asi(const Bars& b, int n) {
       double f = C(b, j) - O(b, j);
       if (a < 0.0001 || bb < 0.0001 || std::fabs(d) < 0.0001 || std::fabs(f) < 0.0001) continue;
       double rr;
-      if (a >= bb && a >= x) rr = a + 1 / (2 * bb) + 1 / (4 * std::fabs(d));
-      else if (bb >= a && bb >= x) rr = bb + 1 / (2 * a) + 1 / (4 * std::fabs(d));
-      else rr = x + 1 / (4 * std::fabs(d));
+      if (a >= bb && a >= x)
+        rr = a + 1 / (2 * bb) + 1 / (4 * std::fabs(d));
+      else if (bb >= a && bb >= x)
+        rr = bb + 1 / (2 * a) + 1 / (4 * std::fabs(d));
+      else
+        rr = x + 1 / (4 * std::fabs(d));
       if (std::fabs(rr) < 0.0001) continue;
       sum += 50 * (e + 1 / (2 * f) + d) * std::max(a, bb) / (3 * rr);
       ++got;
@@ -413,7 +417,8 @@ bool VolumeRange(const Bars& b, int first, int last, bool oi, double* lo, double
   int n = (int)b.size();
   if (first < 0 || first >= n || last < 0 || last >= n) return false;
   double v = 1;
-  for (int j = first; j <= last; ++j) v = std::max(v, (double)(oi ? b[j].openInterest : b[j].volume));
+  for (int j = first; j <= last; ++j)
+    v = std::max(v, (double)(oi ? b[j].openInterest : b[j].volume));
   *lo = 0;
   *hi = std::max(3.0, v + 1);
   return true;
@@ -453,8 +458,8 @@ int Cross(const Rows& r, int i) {
   return 0;
 }
 
-Sigs CrossSignals(const Rows& r, int minBars, int window, double loFrac, double hiFrac,
-                  int bullish, int bearish, CrossRule rule, int firstIndex) {
+Sigs CrossSignals(const Rows& r, int minBars, int window, double loFrac, double hiFrac, int bullish,
+                  int bearish, CrossRule rule, int firstIndex) {
   Sigs s(r.size());
   for (int i = firstIndex; i < (int)r.size(); ++i) {
     double lo, hi;
@@ -476,8 +481,10 @@ Sigs CrossSignals(const Rows& r, int minBars, int window, double loFrac, double 
         down = x == -1;
         break;
     }
-    if (up) s[i] = {bullish, 4};
-    else if (down) s[i] = {bearish, 5};
+    if (up)
+      s[i] = {bullish, 4};
+    else if (down)
+      s[i] = {bearish, 5};
   }
   return s;
 }

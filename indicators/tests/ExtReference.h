@@ -73,7 +73,7 @@ enum CrossRule {
   kBothBelowLevelCrossUp,  // value and average < lo and crossing up; both > hi and crossing down
   kLevelsOnly,             // levels must exist; any golden or dead cross
 };
-Sigs CrossSignals(const Rows& r, int minBars, int window, double loFrac, double hiFrac,
-                  int bullish, int bearish, CrossRule rule, int firstIndex = 1);
+Sigs CrossSignals(const Rows& r, int minBars, int window, double loFrac, double hiFrac, int bullish,
+                  int bearish, CrossRule rule, int firstIndex = 1);
 
 }  // namespace ref

@@ -76,48 +76,174 @@ class ExtendedParameters : public ::testing::Test {
 
 TEST_F(ExtendedParameters, EachClassWritesItsFieldsInOrderAndReadsThemBack) {
   const Case cases[] = {
-      {"VOLUME", [](CIndicatorSet& s) { s.m_volume.m_days.RemoveAll(); s.m_volume.m_days.Add(7); s.m_volume.m_days.Add(3); s.m_volume.m_days.Add(50);
-         s.m_volume.m_nBottomDivergence = 1; s.m_volume.m_nTopDivergence = -2; s.m_volume.m_nArrangementBullish = 3; s.m_volume.m_nArrangementBearish = -4; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_volume; }, Expect().Days({7, 3, 50}).I(1).I(-2).I(3).I(-4).b},
-      {"INTEREST", [](CIndicatorSet& s) { s.m_interest.m_days.RemoveAll(); s.m_interest.m_nTopDivergence = -9; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_interest; }, Expect().Days({}).I(15).I(-9).I(10).I(-10).b},
-      {"CR", [](CIndicatorSet& s) { s.m_cr.m_nPeriod = 1; for (int k = 0; k < 4; ++k) s.m_cr.m_nAverageDays[k] = 2 + k; s.m_cr.m_nOversold = 6; s.m_cr.m_nOverbought = -7; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_cr; }, Expect().I(1).I(2).I(3).I(4).I(5).I(6).I(-7).b},
-      {"ARBR", [](CIndicatorSet& s) { s.m_arbr.m_nPeriod = 1; s.m_arbr.m_nCrossBullish = 2; s.m_arbr.m_nCrossBearish = -3; s.m_arbr.m_nOversold = 4; s.m_arbr.m_nOverbought = -5; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_arbr; }, Expect().I(1).I(2).I(-3).I(4).I(-5).b},
-      {"SAR", [](CIndicatorSet& s) { s.m_sar.m_nPeriod = 9; s.m_sar.m_nInitialDirection = 0; s.m_sar.m_dStep = 0.05; s.m_sar.m_dMaximumStep = 0.5; s.m_sar.m_nBullish = 3; s.m_sar.m_nBearish = -4; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_sar; }, Expect().I(9).I(0).D(0.05).D(0.5).I(3).I(-4).b},
-      {"MIKE", [](CIndicatorSet& s) { s.m_mike.m_nPeriod = 33; }, [](CIndicatorSet& s) -> CIndicator& { return s.m_mike; }, Expect().I(33).b},
-      {"PSY", [](CIndicatorSet& s) { s.m_psy.m_nPeriod = 1; s.m_psy.m_nOversold = 2; s.m_psy.m_nOverbought = -3; },
+      {"VOLUME",
+       [](CIndicatorSet& s) {
+         s.m_volume.m_days.RemoveAll();
+         s.m_volume.m_days.Add(7);
+         s.m_volume.m_days.Add(3);
+         s.m_volume.m_days.Add(50);
+         s.m_volume.m_nBottomDivergence = 1;
+         s.m_volume.m_nTopDivergence = -2;
+         s.m_volume.m_nArrangementBullish = 3;
+         s.m_volume.m_nArrangementBearish = -4;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_volume; },
+       Expect().Days({7, 3, 50}).I(1).I(-2).I(3).I(-4).b},
+      {"INTEREST",
+       [](CIndicatorSet& s) {
+         s.m_interest.m_days.RemoveAll();
+         s.m_interest.m_nTopDivergence = -9;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_interest; },
+       Expect().Days({}).I(15).I(-9).I(10).I(-10).b},
+      {"CR",
+       [](CIndicatorSet& s) {
+         s.m_cr.m_nPeriod = 1;
+         for (int k = 0; k < 4; ++k) s.m_cr.m_nAverageDays[k] = 2 + k;
+         s.m_cr.m_nOversold = 6;
+         s.m_cr.m_nOverbought = -7;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_cr; },
+       Expect().I(1).I(2).I(3).I(4).I(5).I(6).I(-7).b},
+      {"ARBR",
+       [](CIndicatorSet& s) {
+         s.m_arbr.m_nPeriod = 1;
+         s.m_arbr.m_nCrossBullish = 2;
+         s.m_arbr.m_nCrossBearish = -3;
+         s.m_arbr.m_nOversold = 4;
+         s.m_arbr.m_nOverbought = -5;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_arbr; },
+       Expect().I(1).I(2).I(-3).I(4).I(-5).b},
+      {"SAR",
+       [](CIndicatorSet& s) {
+         s.m_sar.m_nPeriod = 9;
+         s.m_sar.m_nInitialDirection = 0;
+         s.m_sar.m_dStep = 0.05;
+         s.m_sar.m_dMaximumStep = 0.5;
+         s.m_sar.m_nBullish = 3;
+         s.m_sar.m_nBearish = -4;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_sar; },
+       Expect().I(9).I(0).D(0.05).D(0.5).I(3).I(-4).b},
+      {"MIKE", [](CIndicatorSet& s) { s.m_mike.m_nPeriod = 33; },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_mike; }, Expect().I(33).b},
+      {"PSY",
+       [](CIndicatorSet& s) {
+         s.m_psy.m_nPeriod = 1;
+         s.m_psy.m_nOversold = 2;
+         s.m_psy.m_nOverbought = -3;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_psy; }, Expect().I(1).I(2).I(-3).b},
-      {"MTM", [](CIndicatorSet& s) { s.m_mtm.m_nPeriod = 1; s.m_mtm.m_nAverageDays = 2; s.m_mtm.m_nBullish = 3; s.m_mtm.m_nBearish = -4; },
+      {"MTM",
+       [](CIndicatorSet& s) {
+         s.m_mtm.m_nPeriod = 1;
+         s.m_mtm.m_nAverageDays = 2;
+         s.m_mtm.m_nBullish = 3;
+         s.m_mtm.m_nBearish = -4;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_mtm; }, Expect().I(1).I(2).I(3).I(-4).b},
-      {"CV", [](CIndicatorSet& s) { s.m_cv.m_nPeriod = 1; s.m_cv.m_nLagPeriod = 2; s.m_cv.m_nOversold = 3; s.m_cv.m_nOverbought = -4; },
+      {"CV",
+       [](CIndicatorSet& s) {
+         s.m_cv.m_nPeriod = 1;
+         s.m_cv.m_nLagPeriod = 2;
+         s.m_cv.m_nOversold = 3;
+         s.m_cv.m_nOverbought = -4;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_cv; }, Expect().I(1).I(2).I(3).I(-4).b},
-      {"UOS", [](CIndicatorSet& s) { s.m_uos.m_nPeriod1 = 1; s.m_uos.m_nPeriod2 = 2; s.m_uos.m_nPeriod3 = 3; s.m_uos.m_nAverageDays = 4; s.m_uos.m_nBullish = 5; s.m_uos.m_nBearish = -6; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_uos; }, Expect().I(1).I(2).I(3).I(4).I(5).I(-6).b},
-      {"MAOSC", [](CIndicatorSet& s) { s.m_maosc.m_nPeriod1 = 1; s.m_maosc.m_nPeriod2 = 2; s.m_maosc.m_nAverageDays = 3; s.m_maosc.m_nBullish = 4; s.m_maosc.m_nBearish = -5; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_maosc; }, Expect().I(1).I(2).I(3).I(4).I(-5).b},
-      {"3-6BIAS", [](CIndicatorSet& s) { s.m_bias36.m_nOversold = 1; s.m_bias36.m_nOverbought = -2; },
+      {"UOS",
+       [](CIndicatorSet& s) {
+         s.m_uos.m_nPeriod1 = 1;
+         s.m_uos.m_nPeriod2 = 2;
+         s.m_uos.m_nPeriod3 = 3;
+         s.m_uos.m_nAverageDays = 4;
+         s.m_uos.m_nBullish = 5;
+         s.m_uos.m_nBearish = -6;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_uos; },
+       Expect().I(1).I(2).I(3).I(4).I(5).I(-6).b},
+      {"MAOSC",
+       [](CIndicatorSet& s) {
+         s.m_maosc.m_nPeriod1 = 1;
+         s.m_maosc.m_nPeriod2 = 2;
+         s.m_maosc.m_nAverageDays = 3;
+         s.m_maosc.m_nBullish = 4;
+         s.m_maosc.m_nBearish = -5;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_maosc; },
+       Expect().I(1).I(2).I(3).I(4).I(-5).b},
+      {"3-6BIAS",
+       [](CIndicatorSet& s) {
+         s.m_bias36.m_nOversold = 1;
+         s.m_bias36.m_nOverbought = -2;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_bias36; }, Expect().I(1).I(-2).b},
-      {"DPO", [](CIndicatorSet& s) { s.m_dpo.m_nPeriod = 1; s.m_dpo.m_nAverageDays = 2; s.m_dpo.m_nBullish = 3; s.m_dpo.m_nBearish = -4; },
+      {"DPO",
+       [](CIndicatorSet& s) {
+         s.m_dpo.m_nPeriod = 1;
+         s.m_dpo.m_nAverageDays = 2;
+         s.m_dpo.m_nBullish = 3;
+         s.m_dpo.m_nBearish = -4;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_dpo; }, Expect().I(1).I(2).I(3).I(-4).b},
-      {"KST", [](CIndicatorSet& s) { s.m_kst.m_days.RemoveAll(); s.m_kst.m_days.Add(40); s.m_kst.m_days.Add(5); s.m_kst.m_nAverageDays = 2; s.m_kst.m_nBullish = 3; s.m_kst.m_nBearish = -4; },
-       [](CIndicatorSet& s) -> CIndicator& { return s.m_kst; }, Expect().Days({40, 5}).I(2).I(3).I(-4).b},
-      {"REI", [](CIndicatorSet& s) { s.m_rei.m_nPeriod = 1; s.m_rei.m_nBullish = 2; s.m_rei.m_nBearish = -3; },
+      {"KST",
+       [](CIndicatorSet& s) {
+         s.m_kst.m_days.RemoveAll();
+         s.m_kst.m_days.Add(40);
+         s.m_kst.m_days.Add(5);
+         s.m_kst.m_nAverageDays = 2;
+         s.m_kst.m_nBullish = 3;
+         s.m_kst.m_nBearish = -4;
+       },
+       [](CIndicatorSet& s) -> CIndicator& { return s.m_kst; },
+       Expect().Days({40, 5}).I(2).I(3).I(-4).b},
+      {"REI",
+       [](CIndicatorSet& s) {
+         s.m_rei.m_nPeriod = 1;
+         s.m_rei.m_nBullish = 2;
+         s.m_rei.m_nBearish = -3;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_rei; }, Expect().I(1).I(2).I(-3).b},
-      {"DMKI", [](CIndicatorSet& s) { s.m_dmki.m_nPeriod = 1; s.m_dmki.m_nOversold = 2; s.m_dmki.m_nOverbought = -3; },
+      {"DMKI",
+       [](CIndicatorSet& s) {
+         s.m_dmki.m_nPeriod = 1;
+         s.m_dmki.m_nOversold = 2;
+         s.m_dmki.m_nOverbought = -3;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_dmki; }, Expect().I(1).I(2).I(-3).b},
-      {"PCNT", [](CIndicatorSet& s) { s.m_pcnt.m_nAverageDays = 1; s.m_pcnt.m_nBullish = 2; s.m_pcnt.m_nBearish = -3; },
+      {"PCNT",
+       [](CIndicatorSet& s) {
+         s.m_pcnt.m_nAverageDays = 1;
+         s.m_pcnt.m_nBullish = 2;
+         s.m_pcnt.m_nBearish = -3;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_pcnt; }, Expect().I(1).I(2).I(-3).b},
-      {"HLC", [](CIndicatorSet& s) { s.m_hlc.m_nPeriod = 1; s.m_hlc.m_nAverageDays = 2; s.m_hlc.m_nBullish = 3; s.m_hlc.m_nBearish = -4; },
+      {"HLC",
+       [](CIndicatorSet& s) {
+         s.m_hlc.m_nPeriod = 1;
+         s.m_hlc.m_nAverageDays = 2;
+         s.m_hlc.m_nBullish = 3;
+         s.m_hlc.m_nBearish = -4;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_hlc; }, Expect().I(1).I(2).I(3).I(-4).b},
-      {"ASI", [](CIndicatorSet& s) { s.m_asi.m_nPeriod = 1; s.m_asi.m_nBottomDivergence = 2; s.m_asi.m_nTopDivergence = -3; },
+      {"ASI",
+       [](CIndicatorSet& s) {
+         s.m_asi.m_nPeriod = 1;
+         s.m_asi.m_nBottomDivergence = 2;
+         s.m_asi.m_nTopDivergence = -3;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_asi; }, Expect().I(1).I(2).I(-3).b},
-      {"ATR", [](CIndicatorSet& s) { s.m_atr.m_nPeriod = 1; s.m_atr.m_nOversold = 2; s.m_atr.m_nOverbought = -3; },
+      {"ATR",
+       [](CIndicatorSet& s) {
+         s.m_atr.m_nPeriod = 1;
+         s.m_atr.m_nOversold = 2;
+         s.m_atr.m_nOverbought = -3;
+       },
        [](CIndicatorSet& s) -> CIndicator& { return s.m_atr; }, Expect().I(1).I(2).I(-3).b},
-      {"P/V", [](CIndicatorSet&) {}, [](CIndicatorSet& s) -> CIndicator& { return s.m_pv; }, Bytes()},
-      {"CDP", [](CIndicatorSet&) {}, [](CIndicatorSet& s) -> CIndicator& { return s.m_cdp; }, Bytes()},
+      {"P/V", [](CIndicatorSet&) {}, [](CIndicatorSet& s) -> CIndicator& { return s.m_pv; },
+       Bytes()},
+      {"CDP", [](CIndicatorSet&) {}, [](CIndicatorSet& s) -> CIndicator& { return s.m_cdp; },
+       Bytes()},
   };
   for (const Case& c : cases) {
     CIndicatorSet edited, loaded, fresh;

@@ -75,8 +75,10 @@ inline ref::Bars OnePip(int n, uint64_t seed) {
     long high = open > close ? open : close;
     long low = open < close ? open : close;
     if (high == low) {
-      if (rng.Next() < 0.5) ++high;
-      else --low;
+      if (rng.Next() < 0.5)
+        ++high;
+      else
+        --low;
     }
     ref::Bar b;
     b.open = (float)(open * 0.0001);
