@@ -23,7 +23,7 @@ CKLineSeries& Series(int bars) {
 // through the operation its lines are drawn with, use previous after the
 // first success. Returns a checksum so nothing is optimised away.
 double Sweep(CIndicator& x, int lines, int first, int last) {
-  double v[5] = {}, sum = 0;
+  double v[6] = {}, sum = 0;
   auto pass = [&](auto calc) {
     BOOL any = FALSE;
     for (int i = first; i <= last; ++i) {
@@ -51,9 +51,15 @@ double Sweep(CIndicator& x, int lines, int first, int last) {
       pass([&](int i, BOOL p) { return x.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, p); });
       break;
     default:
-      // No lines through the Calculate family (DJ, MIKE): the range operation.
-      double lo, hi;
-      x.GetMinMaxInfo(first, last, &lo, &hi);
+      if (auto* mike = dynamic_cast<CIndicatorMIKE*>(&x)) {
+        // Six levels from its own operation.
+        for (int i = first; i <= last; ++i)
+          if (mike->Calculate6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i)) sum += v[0];
+      } else {
+        // Nothing of its own to compute (DJ): the range operation.
+        double lo, hi;
+        x.GetMinMaxInfo(first, last, &lo, &hi);
+      }
       break;
   }
   return sum;

@@ -151,13 +151,7 @@ TEST(IndicatorSet, MembersInTheirOrder) {
   std::vector<int> ids = MemberIds(set);
   std::vector<int> order;
   for (const MemberLayout& m : DefaultLayout()) order.push_back(m.id);
-  // Every member appears once and in the order of the block.
-  size_t next = 0;
-  for (int id : ids) {
-    while (next < order.size() && order[next] != id) ++next;
-    ASSERT_LT(next, order.size()) << "member " << id << " out of order";
-    ++next;
-  }
+  EXPECT_EQ(ids, order) << "the 35 members in the order of the saved block";
   for (int id : ids) {
     CIndicator* x = set.GetIndicator(id);
     ASSERT_NE(x, nullptr) << id;
@@ -176,9 +170,7 @@ TEST_F(IndicatorSetFile, DefaultBlockByteForByte) {
   Bytes expected = ExpectedDefaults(set);
   ASSERT_EQ(saved.size(), expected.size());
   for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected[i]) << "byte " << i;
-  if (MemberIds(set).size() == kIndicatorTypeCount) {
-    EXPECT_EQ(saved.size(), 1395u);
-  }
+  EXPECT_EQ(saved.size(), 1395u);
 }
 
 TEST_F(IndicatorSetFile, EditedParametersRoundTrip) {
@@ -196,6 +188,11 @@ TEST_F(IndicatorSetFile, EditedParametersRoundTrip) {
   edited.m_dmi.m_nPeriod = 14;
   edited.m_osc.m_nBearish = -3;
   edited.m_wr.m_nPeriod = 99;
+  edited.m_sar.m_dStep = 0.03;
+  edited.m_kst.m_days.RemoveAll();
+  edited.m_kst.m_days.Add(11);
+  edited.m_dj.m_strCode = "1415";
+  edited.m_atr.m_nOverbought = -2;
   Bytes saved = Save(edited);
 
   CIndicatorSet loaded;
@@ -211,6 +208,11 @@ TEST_F(IndicatorSetFile, EditedParametersRoundTrip) {
   EXPECT_EQ(loaded.m_dmi.m_nPeriod, 14);
   EXPECT_EQ(loaded.m_osc.m_nBearish, -3);
   EXPECT_EQ(loaded.m_wr.m_nPeriod, 99);
+  EXPECT_EQ(loaded.m_sar.m_dStep, 0.03);
+  ASSERT_EQ(loaded.m_kst.m_days.GetSize(), 1);
+  EXPECT_EQ(loaded.m_kst.m_days[0], 11u);
+  EXPECT_EQ(loaded.m_dj.m_strCode, CString("1415"));
+  EXPECT_EQ(loaded.m_atr.m_nOverbought, -2);
   EXPECT_EQ(Save(loaded), saved) << "what was loaded saves the same bytes";
 }
 
@@ -237,6 +239,27 @@ TEST_F(IndicatorSetFile, EmptyDayListAndOutOfRangeValuesLoadAsTheyCome) {
   EXPECT_EQ(loaded.m_ma.m_days.GetSize(), 3);
   EXPECT_TRUE(loaded.m_bias.Calculate1(&v, 30, FALSE));
   EXPECT_EQ(loaded.m_bias.m_nPeriod, 10);
+}
+
+// A long overlay code takes the string form with the 0xFF escape and a 16-bit length.
+TEST_F(IndicatorSetFile, LongOverlayCode) {
+  CIndicatorSet edited, defaults;
+  CString code;
+  for (int i = 0; i < 300; ++i) code += static_cast<char>('A' + i % 26);
+  edited.m_dj.m_strCode = code;
+  Bytes saved = Save(edited);
+  Bytes plain = Save(defaults);
+  ASSERT_EQ(saved.size(), plain.size() - 5 + 3 + 300);
+  // The code follows MA, BBI, BOLL, P/V and SAR: 34 + 24 + 28 + 0 + 32 bytes.
+  const size_t at = 118;
+  EXPECT_EQ(plain[at], 4);
+  EXPECT_EQ(saved[at], 0xFF);
+  EXPECT_EQ(saved[at + 1], 300 & 0xFF);
+  EXPECT_EQ(saved[at + 2], 300 >> 8);
+  EXPECT_EQ(std::string(saved.begin() + at + 3, saved.begin() + at + 303), std::string(code));
+  CIndicatorSet loaded;
+  EXPECT_EQ(Load(loaded, saved), 0u);
+  EXPECT_EQ(loaded.m_dj.m_strCode, code);
 }
 
 TEST_F(IndicatorSetFile, ReservedValuesAreReadAndDropped) {
