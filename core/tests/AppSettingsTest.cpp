@@ -60,30 +60,10 @@ Bytes FontBytes(LONG height, LONG weight, BYTE charset, const char* face) {
   return Bytes(b, b + sizeof b);
 }
 
-// The indicator set's own block, as the set writes it.
-Bytes SetBlock(CIndicatorSet& set) {
-  TempDir dir;
-  std::string path = dir.File("set");
-  {
-    CFile file;
-    EXPECT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
-    CArchive ar(&file, CArchive::store);
-    set.Serialize(ar);
-    ar.Close();
-    file.Close();
-  }
-  return ReadBytes(path);
-}
-
-Bytes DefaultSetBlock() {
-  CIndicatorSet set;
-  return SetBlock(set);
-}
-
 // The defaults of a freshly constructed object.
 SettingsValues Defaults() {
   SettingsValues v;
-  v.indicatorSet = DefaultSetBlock();
+  v.indicatorSet = IndicatorBlock();
   return v;
 }
 
@@ -126,13 +106,12 @@ SettingsValues EditedValues() {
   v.startDate = 20050101;
   v.listFont = FontBytes(-14, 700, 134, "宋体");
   v.fixedFont = FontBytes(16, 400, 134, "新宋体");
-  CIndicatorSet set;
-  set.m_ma.m_days.RemoveAll();
-  set.m_ma.m_days.Add(7);
-  set.m_ma.m_days.Add(14);
-  set.m_boll.m_dUpperWidth = 2.5;
-  set.m_osc.m_nPeriod = 33;
-  v.indicatorSet = SetBlock(set);
+  IndicatorValues indicators;
+  indicators.maDays = {7, 14};
+  indicators.bollUpper = 2.5;
+  indicators.djCode = std::string(300, '9');
+  indicators.atrPeriod = 20;
+  v.indicatorSet = IndicatorBlock(indicators);
   return v;
 }
 
@@ -191,6 +170,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
   ASSERT_TRUE(s.Save());
   Bytes file = ReadBytes(Path());
   EXPECT_TRUE(SameBytes(file, FileImage(Defaults())));
+  EXPECT_EQ(IndicatorBlock().size(), 1395u);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 11), (Bytes{'V', 'T', 'L', 'Z', 'O', 'L', 'T', 0x17, 0x10, 0x05, 0x20}));
   EXPECT_FALSE(FileExists(Path() + ".tmp"));
 }
