@@ -220,6 +220,27 @@ TEST(ExtendedEdges, CrLinesHoldAllFourAverages) {
 
 // ---- zero divisors and one-sided series -----------------------------------------
 
+// A bar whose own CR does not compute has no CR line and no averages, even
+// when enough earlier bars computed to fill them.
+TEST(ExtendedEdges, CrLinesFailWhereCrItselfFails) {
+  std::vector<B> bars;
+  for (int i = 0; i < 30; ++i) bars.push_back({10, 11, 9, 10, 1, 1});
+  // Two bars whose lows stay above the previous bar's mean price: D is 0.
+  bars.push_back({20, 21, 20, 21, 1, 1});
+  bars.push_back({22, 23, 22, 23, 1, 1});
+  Series s(bars);
+  CIndicatorCR cr;
+  cr.m_nPeriod = 2;
+  for (int k = 0; k < 4; ++k) cr.m_nAverageDays[k] = 3;
+  cr.AttachSeries(&s.series);
+  double v[5];
+  ASSERT_EQ(1, cr.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], 29, 0));
+  EXPECT_EQ(0, cr.Calculate1(&v[0], 31, 0));
+  EXPECT_EQ(0, cr.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], 31, 0));
+  // Bar 30 still has a low below bar 28's mean: it computes, from bars 30, 29, 28.
+  ASSERT_EQ(1, cr.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], 30, 0));
+}
+
 TEST(ExtendedEdges, ZeroDivisorsFailTheBar) {
   // Every low sits at the previous bar's mean price or above: CR's D is 0.
   Series risingLows = Rising(60);
