@@ -414,11 +414,44 @@ CString CString::Tokenize(LPCTSTR pszTokens, int& iStart) const {
   return token;
 }
 
+#ifndef _WIN32
+namespace {
+// The Windows run time's "%I64d" is C99's "%lld"; glibc knows only the latter.
+std::string PortableFormat(const char* format) {
+  std::string out;
+  for (const char* p = format; *p != '\0';) {
+    if (*p != '%') {
+      out += *p++;
+      continue;
+    }
+    out += *p++;
+    if (*p == '%') {
+      out += *p++;
+      continue;
+    }
+    while (*p != '\0' && std::strchr("-+ #0123456789.*", *p) != NULL) out += *p++;
+    if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
+      out += "ll";
+      p += 3;
+    }
+  }
+  return out;
+}
+}  // namespace
+#endif
+
 void CString::FormatV(LPCTSTR pszFormat, va_list args) {
   if (pszFormat == NULL) {
     m_str.clear();
     return;
   }
+#ifndef _WIN32
+  std::string portable;
+  if (std::strstr(pszFormat, "I64") != NULL) {
+    portable = PortableFormat(pszFormat);
+    pszFormat = portable.c_str();
+  }
+#endif
   char small[256];
   va_list copy;
   va_copy(copy, args);

@@ -111,6 +111,17 @@ class CString {
   void Format(LPCTSTR pszFormat, const Args&... args) {
     FormatCall(pszFormat, classlib_detail::FormatArg(args)...);
   }
+#ifdef _WIN32
+  // The format from the string table of this module.
+  template <typename... Args>
+  void Format(UINT nFormatID, const Args&... args) {
+    CString format;
+    format.LoadString(nFormatID);
+    Format(format.GetString(), args...);
+  }
+#endif
+  // Numbers are printed by the C99 printf of both builds alike; "%I64d" is
+  // accepted as well as "%lld".
   void FormatV(LPCTSTR pszFormat, va_list args);
   template <typename... Args>
   void AppendFormat(LPCTSTR pszFormat, const Args&... args) {

@@ -147,3 +147,19 @@ TEST(Exceptions, TryCatchMacrosDeleteUnlessRethrown) {
   }
   EXPECT_EQ(handled, 2);
 }
+
+TEST(RuntimeClass, TypedObjectCollections) {
+  CBox box;
+  CLine line;
+  CTypedPtrArray<CObArray, CShape*> shapes;
+  shapes.Add(&box);
+  shapes.Add(&line);
+  EXPECT_EQ(shapes[1], &line);
+  EXPECT_TRUE(shapes.GetAt(0)->IsKindOf(RUNTIME_CLASS(CBox)));
+  CTypedPtrList<CObList, CShape*> list;
+  list.AddTail(&line);
+  list.AddHead(&box);
+  EXPECT_EQ(list.GetHead(), &box);
+  EXPECT_EQ(list.RemoveTail(), &line);
+  EXPECT_EQ(list.GetCount(), 1);
+}

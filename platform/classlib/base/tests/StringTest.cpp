@@ -178,6 +178,28 @@ TEST(CString, FormatCommonConversions) {
   EXPECT_EQ(s, "0.5000+2");
 }
 
+// Both builds print through a C99 printf, so they agree to the last digit:
+// exact halves round to even, 64-bit integers take either length prefix.
+TEST(CString, FormatIsTheSameInBothBuilds) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"%.0f", 2.5, "2"},    {"%.0f", 3.5, "4"},   {"%.2f", 0.125, "0.12"},
+      {"%.2f", 2.675, "2.67"}, {"%.3f", -0.0005, "-0.001"}, {"%g", 1e21, "1e+21"},
+      {"%.2f%%", 12.345, "12.35%"},
+  };
+  for (const Case& c : cases) {
+    CString s;
+    s.Format(c.format, c.value);
+    EXPECT_EQ(s, c.text) << c.format << " " << c.value;
+  }
+  CString s;
+  s.Format("%I64d|%lld|%5I64d|%%I64d", 1LL << 40, -(1LL << 40), 7LL);
+  EXPECT_EQ(s, "1099511627776|-1099511627776|    7|%I64d");
+}
+
 TEST(CString, BufferAccess) {
   CString s("old");
   char* p = s.GetBuffer(16);
