@@ -69,6 +69,19 @@ void SetupQuoteColumns(CGridModel& grid, MarketTag group, const CDWordArray& col
   SetQuoteColumnWidths(grid, group);
 }
 
+int GetQuoteRowRecord(const CGridModel& grid, int row, const CSecurityList& list) {
+  if (row < grid.GetFixedRowCount() || row >= grid.GetRowCount()) return -1;
+  LPARAM k = grid.GetItemData(row, 0);
+  return k >= 0 && k < (LPARAM)list.GetSize() ? (int)k : -1;
+}
+
+int FindQuoteRowOfRecord(const CGridModel& grid, int k) {
+  if (k < 0) return -1;
+  for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+    if (grid.GetItemData(row, 0) == k) return row;
+  return -1;
+}
+
 int GetQuoteColumnField(const CGridModel& grid, int col) { return (int)grid.GetItemData(0, col); }
 
 int FillQuoteRows(CGridModel& grid, const CSecurityList& list, MarketTag currentMarket, const char* currentCode) {
@@ -82,7 +95,11 @@ int FillQuoteRows(CGridModel& grid, const CSecurityList& list, MarketTag current
 
   const int count = (int)list.GetSize();
   grid.SetRowCount(count > 0 ? count + 1 : 2);
-  if (count == 0) grid.SetRowHeight(1, kQuoteRowHeight);
+  if (count == 0) {
+    // The empty group's one row stands for no record.
+    grid.SetItemData(1, 0, -1);
+    grid.SetRowHeight(1, kQuoteRowHeight);
+  }
   const int cols = grid.GetColumnCount();
   std::vector<int> fields(cols, 0);
   for (int col = 1; col < cols; ++col) fields[col] = GetQuoteColumnField(grid, col);

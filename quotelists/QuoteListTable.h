@@ -45,13 +45,20 @@ constexpr int kColorRowNumber = 25;
 void SetupQuoteColumns(CGridModel& grid, MarketTag group, const CDWordArray& columns);
 void SetQuoteColumnWidths(CGridModel& grid, MarketTag group);
 
-// Rewrites the data rows from the list. The current security's row clears the
-// selection and becomes the current row. Returns the current row, 0 when the
+// Rewrites the data rows from the list; an empty list gives one empty row
+// whose record index is -1. The current security's row clears the selection
+// and becomes the current row. Returns the current row, 0 when the
 // current security is not in the list.
 int FillQuoteRows(CGridModel& grid, const CSecurityList& list, MarketTag currentMarket, const char* currentCode);
 
 // Column 0 of the data rows: "%d" 1..n, centred, the list's colours.
 void RenumberQuoteRows(CGridModel& grid);
+
+// The record index of a data row (column 0's item data) when it is one of the
+// list's records, else -1.
+int GetQuoteRowRecord(const CGridModel& grid, int row, const CSecurityList& list);
+// The data row showing the record at index k, or -1.
+int FindQuoteRowOfRecord(const CGridModel& grid, int k);
 
 // The field id of a grid column (its header's item data).
 int GetQuoteColumnField(const CGridModel& grid, int col);

@@ -115,6 +115,9 @@ TEST_F(QuoteTable, AnEmptyGroupShowsOneEmptyRowAndNoCurrentRow) {
   EXPECT_EQ(FillQuoteRows(grid, empty, kMarketJZWH, "1414"), 0);
   ASSERT_EQ(grid.GetRowCount(), 2);
   for (int col = 0; col < grid.GetColumnCount(); ++col) EXPECT_EQ(grid.GetItemText(1, col), "");
+  // The placeholder row is no record of the list.
+  EXPECT_EQ(GetQuoteRowRecord(grid, 1, empty), -1);
+  EXPECT_EQ(GetQuoteRowRecord(grid, 1, list), -1);
   // Refilling a longer list over it leaves nothing of the old rows.
   FillQuoteRows(grid, list, kMarketJZWH, nullptr);
   EXPECT_EQ(grid.GetRowCount(), 4);
@@ -134,6 +137,10 @@ TEST_F(QuoteTable, SortByTheFieldInBothDirections) {
   RenumberQuoteRows(grid);
   EXPECT_EQ(Column(0), (std::vector<CString>{"1", "2", "3"}));
   EXPECT_EQ(grid.GetItemData(1, 0), 1);  // the record index stays with its row
+  EXPECT_EQ(GetQuoteRowRecord(grid, 1, list), 1);
+  EXPECT_EQ(FindQuoteRowOfRecord(grid, 0), 3);
+  EXPECT_EQ(GetQuoteRowRecord(grid, 0, list), -1);  // the header
+  EXPECT_EQ(GetQuoteRowRecord(grid, 4, list), -1);
   EXPECT_EQ(grid.GetFocusCell(), CellId(-1, -1));
 }
 
