@@ -328,15 +328,14 @@ TEST(GridModel, SortMovesRowHeightsWithTheRows) {
 namespace {
 int AlwaysLess(LPARAM, LPARAM, LPARAM) { return -1; }
 int AlwaysGreater(LPARAM, LPARAM, LPARAM) { return 1; }
-std::mt19937* g_rng;
-int Coin(LPARAM, LPARAM, LPARAM) { return (int)((*g_rng)() % 3) - 1; }
+std::mt19937 g_rng;
+int Coin(LPARAM, LPARAM, LPARAM) { return (int)(g_rng() % 3) - 1; }
 }  // namespace
 
 // A comparison that is no order at all must not take the scans past the rows
 // (the sanitizers see any read outside), and no row may be lost or doubled.
 TEST(GridModel, SortWithAnInconsistentComparisonStaysInsideTheRows) {
-  std::mt19937 rng(11);
-  g_rng = &rng;
+  g_rng.seed(11);
   PFNGRIDCOMPARE compares[] = {AlwaysLess, AlwaysGreater, Coin};
   for (PFNGRIDCOMPARE compare : compares) {
     for (int n : {1, 2, 3, 17, 300}) {
