@@ -7,8 +7,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <type_traits>
+
+#include "platform/classlib/base/Exceptions.h"
 
 // kCopyGrowExtra: Copy sets the grow-by to the source's size plus this.
 template <class T, int kCopyGrowExtra = 0>
@@ -72,6 +73,7 @@ class CPodArray {
   void SetAtGrow(int index, const T& rec) {
     assert(index >= 0);
     if (index < 0) return;
+    if (index == INT_MAX) AfxThrowMemoryException();
     if (index >= m_nSize) SetSize(index + 1);
     m_pData[index] = rec;
   }
@@ -122,11 +124,12 @@ class CPodArray {
   // grows the array to index + count (the gap is zero-filled).
   void InsertAt(int index, const T& rec, int count = 1) {
     if (index < 0 || count <= 0) return;
+    if (count > INT_MAX - index) AfxThrowMemoryException();
     if (index >= m_nSize) {
       SetSize(index + count);
     } else {
       int oldSize = m_nSize;
-      if (count > INT_MAX - oldSize) throw std::bad_alloc();
+      if (count > INT_MAX - oldSize) AfxThrowMemoryException();
       SetSize(oldSize + count);
       std::memmove(static_cast<void*>(m_pData + index + count), m_pData + index,
                    sizeof(T) * static_cast<size_t>(oldSize - index));
@@ -163,10 +166,10 @@ class CPodArray {
 
   static T* Allocate(int count) {
     if (count <= 0 || static_cast<size_t>(count) > static_cast<size_t>(INT_MAX) / sizeof(T)) {
-      throw std::bad_alloc();
+      AfxThrowMemoryException();
     }
     void* p = std::malloc(sizeof(T) * static_cast<size_t>(count));
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr) AfxThrowMemoryException();
     return static_cast<T*>(p);
   }
 

@@ -270,3 +270,30 @@ TEST(InfoArray, AddOrUpdateKeysOnDateAndId) {
   EXPECT_EQ(a.AddOrUpdate(r), 2);
   EXPECT_EQ(a.GetSize(), 3);
 }
+
+// The class library throws its exceptions by pointer; the catcher deletes them.
+template <class F>
+bool ThrowsMemoryException(F f) {
+  try {
+    f();
+  } catch (CMemoryException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
+TEST(PodArray, ImpossibleSizesFailWithoutDamage) {
+  CInfoArray a;  // 112-byte records: INT_MAX of them cannot be addressed
+  InfoRecord r = {};
+  r.id = 7;
+  a.Add(r);
+  EXPECT_TRUE(ThrowsMemoryException([&] { a.SetSize(INT_MAX); }));
+  EXPECT_TRUE(ThrowsMemoryException([&] { a.SetAtGrow(INT_MAX, r); }));
+  CMinuteArray m;
+  m.Add(Minute(60, 1));
+  EXPECT_TRUE(ThrowsMemoryException([&] { m.InsertAt(5, Minute(1, 1), INT_MAX - 2); }));
+  ASSERT_EQ(a.GetSize(), 1);
+  EXPECT_EQ(a.GetAt(0).id, 7);
+  EXPECT_EQ(TimesOf(m), std::vector<int32_t>{60});
+}
