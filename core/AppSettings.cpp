@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/QuoteField.h"
 #include "core/SecurityList.h"
 #include "core/SettingsPlatform.h"
+#include "indicators/IndicatorNames.h"
 #include "indicators/IndicatorTable.h"
 
 namespace {
@@ -336,12 +338,19 @@ class CUserSettingsWriter : public CIndicatorSettingsWriter {
   CAppSettings& m_settings;
 };
 
+// Column title of a formula column: the title of the user's formula with that
+// id, empty when there is none.
+CString FormulaColumnTitle(int id) { return GetAppSettings().GetFormulaList().FindById(id).GetTitle(); }
+
 }  // namespace
 
 CAppSettings& GetAppSettings() {
   static CAppSettings settings;
   static CUserSettingsWriter writer(settings);
-  static bool bWriterInstalled = (SetIndicatorSettingsWriter(&writer), true);
-  (void)bWriterInstalled;
+  // The quote column table below the settings learns its titles from here: the
+  // quote column titles for the fields, the user's formulas for their columns.
+  static bool bHooksInstalled =
+      (SetIndicatorSettingsWriter(&writer), SetColumnTitleSources(&GetQuoteColumnTitle, &FormulaColumnTitle), true);
+  (void)bHooksInstalled;
   return settings;
 }

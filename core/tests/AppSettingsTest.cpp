@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AppSettings.h"
+#include "core/QuoteField.h"
 #include "core/SecurityList.h"
 #include "core/SettingsPlatform.h"
 #include "core/tests/SettingsTestSupport.h"
@@ -585,6 +586,30 @@ TEST_F(SettingsFileTest, FormulasAreHeldButNotSaved) {
   loaded.SetHomeDir(m_dir.Dir().c_str());
   ASSERT_TRUE(loaded.Load());
   EXPECT_EQ(loaded.GetFormulaList().GetSize(), 0);
+}
+
+TEST(SettingsFormulas, ColumnTitlesComeFromTheSettings) {
+  CAppSettings& s = GetAppSettings();
+  CFormula formula;
+  formula.SetId(10001);
+  formula.SetTitle("双倍现价");
+  formula.SetText("现价 * 2");
+  s.GetFormulaList().Add(formula);
+  // Formula columns are titled from the user's formula list ...
+  EXPECT_EQ(GetColumnTitle(10001), CString("双倍现价"));
+  EXPECT_EQ(GetColumnTitle(10002), CString(""));
+  // ... and the quote columns from the quote column titles, which the
+  // formulas are written in.
+  EXPECT_EQ(GetColumnTitle(3), CString("昨收"));
+  EXPECT_EQ(GetColumnTitle(5), CString("现价"));
+  CSecurity security;
+  security.GetQuote().last = 7.5f;
+  double value = 0;
+  EXPECT_TRUE(s.GetFormulaList()[0].Evaluate(&value, security, NULL, NULL));
+  EXPECT_EQ(s.GetFormulaList()[0].GetNormalizedText(), CString("close*2"));
+  EXPECT_EQ(value, 15.0);
+  s.GetFormulaList().RemoveAll();
+  EXPECT_EQ(GetColumnTitle(10001), CString(""));
 }
 
 TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
