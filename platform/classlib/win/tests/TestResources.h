@@ -1,0 +1,8 @@
+#pragma once
+#define IDD_TEST_NUMBER 100
+#define IDC_TEST_EDIT 1000
+#define IDR_TEST_FRAME 200
+#define ID_TEST_ONE 40001
+#define ID_TEST_TWO 40002
+#define ID_TEST_THREE 40003
+#define ID_TEST_UNHANDLED 40004
