@@ -85,7 +85,7 @@ class CFrameWnd : public CWnd {
   CString GetTitle() const { return m_strTitle; }
   virtual void ActivateFrame(int nCmdShow = -1);
   CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST_ID);
-  static const UINT AFX_IDW_PANE_FIRST_ID = 0xE900;
+  static constexpr UINT AFX_IDW_PANE_FIRST_ID = 0xE900;
 
   void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
   void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
