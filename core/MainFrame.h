@@ -1,0 +1,81 @@
+// The terminal's MDI main window: its own caption strip, the menu through the GUI
+// kit's menu bar, the hidden toolbar, the news bar, the modeless dialogs, the two
+// timers, and the forwarding of chart commands to the K-line view.
+#pragma once
+
+#include "platform/classlib/win/ClassLibWin.h"
+#include "platform/guikit/GuiKit.h"
+
+class CMainFrame : public CGuiMDIFrame {
+  DECLARE_DYNAMIC(CMainFrame)
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  BOOL IsFullScreen() const { return m_bFullScreen; }
+  CRect GetFullScreenRect() const { return m_rcFullScreen; }
+  BOOL IsForexLinked() const { return m_bForexLinked; }
+  BOOL IsFuturesLinked() const { return m_bFuturesLinked; }
+  // The keyboard genie's window is up (it takes the keys then).
+  BOOL IsGenieVisible() const;
+  CGuiControlBar& GetNewsBar() { return m_wndNewsBar; }
+
+  // Caption strip geometry, in client coordinates.
+  static constexpr int kStripLeft = 168;
+  static constexpr int kStripTop = 5;
+  static constexpr int kStripBottom = 25;
+  // Draws the strip; nLit 0 none, 1 minimise, 2 maximise, 3 close lit.
+  void DrawCaption(CDC* pDC, int nLit);
+  void ToggleFullScreen();
+
+ public:
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  void OnDestroy() override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnPaint() override;
+  void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+  void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
+  void OnClose() override;
+  void OnSize(UINT nType, int cx, int cy) override;
+
+  void OnFullScreen();
+  void OnUpdateFullScreen(CCmdUI* pCmdUI);
+  void OnNewsBar();
+  void OnUpdateNewsBar(CCmdUI* pCmdUI);
+  void OnChartCommand(UINT nID);
+  void OnUpdateChartCommand(CCmdUI* pCmdUI);
+  void OnIndicatorCommand(UINT nID);
+  void OnSwitchMinuteDay();
+  void OnNextPeriod();
+  void OnTry() {}
+
+  // ---- quote-feed message handlers (MainFrameForex.cpp, MainFrameFutures.cpp) ----
+
+ protected:
+  BOOL CreateToolBar();
+  BOOL CreateNewsBar();
+  void LoadCaptionBitmaps();
+  void DeleteCaptionBitmaps();
+  void PostKeyToActiveView(UINT vk);
+  // 0 none, 1 minimise, 2 maximise or restore, 3 close: the caption button under
+  // a point in screen coordinates.
+  int CaptionButtonAt(POINT ptScreen) const;
+  BOOL InCaptionStrip(POINT ptScreen, int right) const;
+
+  CToolBar m_wndToolBar;
+  BOOL m_bFullScreen;
+  CRect m_rcFullScreen;
+  BOOL m_bForexLinked;
+  BOOL m_bFuturesLinked;
+  CGuiControlBar m_wndNewsBar;
+  WINDOWPLACEMENT m_wpPrev;
+  CRect m_rcClose, m_rcMin, m_rcMax;
+  HBITMAP m_hbmLeft, m_hbmBack, m_hbmTitle, m_hbmButtons;
+  BOOL m_bCaptionPainted;
+  int m_nLitButton;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,156 @@
+#include "core/ZOLTApp.h"
+
+#include "core/AppSettings.h"
+#include "core/MainFrame.h"
+#include "core/MarketTag.h"
+#include "core/SecurityList.h"
+#include "core/ZOLTDoc.h"
+#include "resources/zolt/resource.h"
+
+// The one application object.
+CZOLTApp theApp;
+
+namespace {
+class CAboutDlg : public CDialog {
+ public:
+  CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+};
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CZOLTApp, CWinApp)
+  ON_COMMAND(ID_APP_ABOUT_ZOLT, OnAppAbout)
+  ON_COMMAND(ID_FOREX_QUOTES, OnForexQuotes)
+  ON_COMMAND(ID_SHANGHAI_FUTURES, OnShanghaiFutures)
+  ON_COMMAND(ID_DALIAN_FUTURES, OnDalianFutures)
+  ON_COMMAND(ID_ZHENGZHOU_FUTURES, OnZhengzhouFutures)
+  ON_COMMAND(ID_CUSTOM_GROUP, OnCustomGroup)
+  ON_COMMAND(ID_HISTORY_LIST, OnHistoryList)
+  ON_UPDATE_COMMAND_UI(ID_HISTORY_LIST, OnUpdateHistoryList)
+  ON_COMMAND(ID_F10_TEXT, OnF10Text)
+  ON_UPDATE_COMMAND_UI(ID_F10_TEXT, OnUpdateF10Text)
+  ON_COMMAND(ID_DOLLAR_INDEX, OnDollarIndex)
+  ON_COMMAND(ID_MULTI_VIEW, OnMultiView)
+  ON_COMMAND(ID_PRINT_SETUP, OnPrintSetup)
+END_MESSAGE_MAP()
+
+CZOLTApp::CZOLTApp() : m_pDocument(nullptr), m_hInstanceMutex(nullptr) {}
+
+CZOLTDoc* CZOLTApp::CreateDocument() {
+  CObject* pObject = RUNTIME_CLASS(CZOLTDoc)->CreateObject();
+  CZOLTDoc* pDoc = pObject != nullptr ? DYNAMIC_DOWNCAST(CZOLTDoc, pObject) : nullptr;
+  if (pDoc == nullptr || !pDoc->OnNewDocument()) {
+    delete pObject;
+    return nullptr;
+  }
+  return pDoc;
+}
+
+BOOL CZOLTApp::InitInstance() {
+  // The outside quote libraries use sockets; the terminal opens none itself.
+  if (!AfxSocketInit()) {
+    AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
+    return FALSE;
+  }
+  AfxEnableControlContainer();
+  // A missing or unreadable settings file leaves the defaults.
+  GetAppSettings().Load();
+  SetRegistryKey("VTL ZOLT");
+  LoadStdProfileSettings(4);
+
+  CZOLTDoc* pDoc = CreateDocument();
+  if (pDoc == nullptr) {
+    AfxMessageBox(IDS_START_FAILED, MB_ICONINFORMATION);
+    return FALSE;
+  }
+  pDoc->m_bAutoDelete = FALSE;
+  CString title;
+  title.LoadString(IDS_APP_TITLE);
+  pDoc->SetTitle(title);
+  m_pDocument = pDoc;
+
+  // A frame that fails to load has deleted itself.
+  CMainFrame* pFrame = new CMainFrame;
+  if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+    AfxMessageBox(IDS_START_FAILED, MB_ICONINFORMATION);
+    delete m_pDocument;
+    m_pDocument = nullptr;
+    return FALSE;
+  }
+  m_pMainWnd = pFrame;
+
+  m_hInstanceMutex = ::CreateMutexA(nullptr, FALSE, "ZOLTINSTANCE");
+  if (m_hInstanceMutex != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    // The hidden frame's timers would open the server selection behind the message.
+    pFrame->KillTimer(1);
+    pFrame->KillTimer(2);
+    AfxMessageBox("Vantelo外汇、期货程序已经在运行！");
+    return FALSE;
+  }
+
+  m_pDocument->ShowView(ZOLT_VIEW_CLASS(CSListView));
+
+  CCommandLineInfo cmdInfo;
+  ParseCommandLine(cmdInfo);
+  if (!ProcessShellCommand(cmdInfo)) return FALSE;
+
+  pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+  pFrame->UpdateWindow();
+  return TRUE;
+}
+
+int CZOLTApp::ExitInstance() {
+  // Both quote links are closed by the feed adapter before the document goes.
+  if (m_pDocument != nullptr) {
+    m_pDocument->OnCloseDocument();
+    delete m_pDocument;
+    m_pDocument = nullptr;
+  }
+  if (m_hInstanceMutex != nullptr) {
+    ::CloseHandle(m_hInstanceMutex);
+    m_hInstanceMutex = nullptr;
+  }
+  return CWinApp::ExitInstance();
+}
+
+void CZOLTApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+void CZOLTApp::ShowQuoteGroup(DWORD) {
+  // The quote list then selects the group of that market tag.
+  if (m_pDocument != nullptr) m_pDocument->ShowView(ZOLT_VIEW_CLASS(CSListView));
+}
+
+void CZOLTApp::OnForexQuotes() { ShowQuoteGroup(kMarketJZWH); }
+void CZOLTApp::OnShanghaiFutures() { ShowQuoteGroup(kMarketSHQH); }
+void CZOLTApp::OnDalianFutures() { ShowQuoteGroup(kMarketDLQH); }
+void CZOLTApp::OnZhengzhouFutures() { ShowQuoteGroup(kMarketZZQH); }
+void CZOLTApp::OnCustomGroup() { ShowQuoteGroup(kMarketSELF); }
+
+void CZOLTApp::OnHistoryList() {
+  if (m_pDocument != nullptr) m_pDocument->ShowView(ZOLT_VIEW_CLASS(CHistoryListView));
+}
+
+void CZOLTApp::OnUpdateHistoryList(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(m_pDocument != nullptr && IsViewOfClass(m_pDocument->GetActiveView(), "CHistoryListView"));
+}
+
+void CZOLTApp::OnF10Text() {
+  if (m_pDocument != nullptr) m_pDocument->ShowView(ZOLT_VIEW_CLASS(CBaseView));
+}
+
+void CZOLTApp::OnUpdateF10Text(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(m_pDocument != nullptr && IsViewOfClass(m_pDocument->GetActiveView(), "CBaseView"));
+}
+
+void CZOLTApp::OnDollarIndex() {
+  GetSecurityList().SetCurrentByCode("1414");
+  if (m_pDocument != nullptr) m_pDocument->ShowView(ZOLT_VIEW_CLASS(CRealTimeView));
+}
+
+void CZOLTApp::OnMultiView() {
+  if (m_pDocument != nullptr) m_pDocument->ShowView(ZOLT_VIEW_CLASS(CMultiView));
+}
+
+void CZOLTApp::OnPrintSetup() { OnFilePrintSetup(); }

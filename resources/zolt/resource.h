@@ -1,0 +1,119 @@
+// Resource ids of ZOLT.exe: frames, menus, dialogs, strings and commands.
+#pragma once
+
+// Frames: menu, accelerators, toolbar, icon and title of one id each.
+#define IDR_MAINFRAME 128
+#define IDR_ZOLTTYPE 129
+
+// Dialogs
+#define IDD_ABOUTBOX 100
+
+// Context menus of the views
+#define IDR_MENU_GRAPHVIEW 142
+#define IDR_MENU_QUOTELIST 184
+#define IDR_MENU_REALTIME 219
+
+// Strings
+#define IDS_SOCKETS_INIT_FAILED 104
+#define IDS_START_FAILED 61240
+#define IDS_APP_TITLE 57344
+
+// Commands of the system menu
+#define ID_PROXY_SETTINGS 32887
+#define ID_CONNECT_SERVER 32820
+#define ID_DISCONNECT_SERVER 32821
+#define ID_SAVE_PICTURE 32849
+#define ID_TRY 32893
+
+// View menu
+#define ID_FOREX_QUOTES 32805
+#define ID_SHANGHAI_FUTURES 32894
+#define ID_DALIAN_FUTURES 32895
+#define ID_ZHENGZHOU_FUTURES 32896
+#define ID_CUSTOM_GROUP 32898
+#define ID_TRADE_DETAILS 34562
+#define ID_HISTORY_LIST 32825
+#define ID_MULTI_VIEW 32899
+#define ID_F10_TEXT 32882
+#define ID_NEWS_BAR 32826
+#define ID_LIVE_COMMENTARY 32824
+#define ID_INFO_WINDOW 32829
+#define ID_FULL_SCREEN 32800
+#define ID_DOLLAR_INDEX 32888
+
+// Chart menu: periods
+#define ID_PERIOD_1MIN 32850
+#define ID_PERIOD_5MIN 32851
+#define ID_PERIOD_15MIN 32852
+#define ID_PERIOD_30MIN 32853
+#define ID_PERIOD_60MIN 32854
+#define ID_PERIOD_240MIN 32831
+#define ID_PERIOD_DAY 32779
+#define ID_PERIOD_WEEK 32780
+#define ID_PERIOD_MONTH 32781
+#define ID_SWITCH_MINUTE_DAY 32885
+#define ID_NEXT_PERIOD 32833
+
+// Chart menu: bar styles, zoom, scales, and the K-line view's own commands
+#define ID_STYLE_AMERICAN 32783
+#define ID_STYLE_KLINE 32782
+#define ID_STYLE_PRICE_LINE 32855
+#define ID_STYLE_TOWER 32784
+#define ID_ZOOM_IN 32793
+#define ID_ZOOM_OUT 32794
+#define ID_SCALE_NORMAL 32848
+#define ID_SCALE_LOG 32846
+#define ID_SCALE_PERCENT 32847
+#define ID_CHART_ADJUST_1 32802
+#define ID_CHART_ADJUST_2 32801
+#define ID_CHART_ADJUST_3 33252
+#define ID_CHART_ADJUST_4 33253
+#define ID_CHART_ADJUST_5 33254
+#define ID_CHART_ADJUST_6 33255
+#define ID_PREV_SECURITY 32827
+#define ID_NEXT_SECURITY 32828
+#define ID_INDICATOR_PARAMS 32884
+#define ID_ADD_TO_CUSTOM 32897
+#define ID_REMOVE_FROM_CUSTOM 32900
+#define ID_LIST_COLUMNS 32902
+
+// Minute chart's own commands
+#define ID_RT_MOVE_LEFT 34533
+#define ID_RT_MOVE_RIGHT 34534
+#define ID_RT_MOVE_FIRST 34535
+#define ID_RT_MOVE_LAST 34536
+#define ID_RT_PREV_SECURITY 34531
+#define ID_RT_NEXT_SECURITY 34532
+#define ID_RT_PRICE_LINE 34563
+
+// Indicators (range 65000-65100)
+#define ID_INDICATOR_FIRST 65000
+#define ID_INDICATOR_LAST 65100
+#define ID_IND_MA 65057
+#define ID_IND_DMI 65069
+#define ID_IND_MACD 65070
+#define ID_IND_CCI 65058
+#define ID_IND_BIAS 65071
+#define ID_IND_KDJ 65073
+#define ID_IND_ROC 65074
+#define ID_IND_RSI 65075
+#define ID_IND_WR 65076
+#define ID_IND_OSC 65077
+#define ID_IND_BOLL 65059
+#define ID_IND_BBI 65078
+#define ID_IND_VOLUME 65061
+#define ID_IND_INTEREST 65062
+#define ID_IND_CR 65060
+#define ID_IND_ARBR 65081
+
+// Commands of the class library
+#define ID_APP_ABOUT_ZOLT 57664
+#define ID_APP_EXIT_ZOLT 57665
+#define ID_HELP_TOPICS 57670
+#define ID_PRINT_SETUP 57606
+#define ID_PRINT 57607
+
+// Child-window ids
+#define IDC_ABOUT_ICON 1001
+#define IDC_ABOUT_VERSION 1002
+#define ID_NEWS_BAR_WINDOW 2453

@@ -1,0 +1,346 @@
+// ZOLT.exe from a suite folder, under Wine and Xvfb: its main window, caption,
+// menu, about box, a second copy, a screenshot and a clean close.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/zolt/PngWriter.h"
+
+namespace {
+
+// Build-tree paths are Linux paths; Wine sees them under Z:.
+std::string WinPath(const char* unixPath) {
+  std::string p = std::string("Z:") + unixPath;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD ms) {
+  for (DWORD waited = 0; waited < ms; waited += 50) {
+    if (done()) return true;
+    Sleep(50);
+  }
+  return done();
+}
+
+std::string WindowText(HWND h) {
+  char buf[512] = {0};
+  GetWindowTextA(h, buf, sizeof(buf));
+  return buf;
+}
+
+std::string ClassOf(HWND h) {
+  char buf[128] = {0};
+  GetClassNameA(h, buf, sizeof(buf));
+  return buf;
+}
+
+DWORD PidOf(HWND h) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  return pid;
+}
+
+// The first visible top-level window of the process whose class passes the test.
+HWND FindTopWindow(DWORD pid, const std::function<bool(HWND)>& match) {
+  struct Ctx {
+    DWORD pid;
+    const std::function<bool(HWND)>* match;
+    HWND found;
+  } ctx = {pid, &match, nullptr};
+  EnumWindows(
+      [](HWND h, LPARAM l) WINAPI -> BOOL {
+        Ctx* c = (Ctx*)l;
+        if (PidOf(h) == c->pid && IsWindowVisible(h) && (*c->match)(h)) {
+          c->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      (LPARAM)&ctx);
+  return ctx.found;
+}
+
+bool IsMainFrame(HWND h) { return ClassOf(h).rfind("Zolt:", 0) == 0 && GetWindow(h, GW_OWNER) == nullptr; }
+bool IsDialog(HWND h) { return ClassOf(h) == "#32770"; }
+
+std::vector<std::string> ChildTexts(HWND parent) {
+  std::vector<std::string> texts;
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM l) WINAPI -> BOOL {
+        ((std::vector<std::string>*)l)->push_back(WindowText(h));
+        return TRUE;
+      },
+      (LPARAM)&texts);
+  return texts;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string data;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) return data;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) data.append(buf, n);
+  fclose(f);
+  return data;
+}
+
+class ZoltExe : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    suite = WinPath(ZOLT_SUITE_DIR);
+    program = suite + "\\ZOLT";
+    CreateDirectoryA(suite.c_str(), nullptr);
+    CreateDirectoryA(program.c_str(), nullptr);
+    CreateDirectoryA((program + "\\DATA").c_str(), nullptr);
+    CreateDirectoryA((suite + "\\face").c_str(), nullptr);
+    CopyFileA(WinPath(ZOLT_EXE_PATH).c_str(), (program + "\\ZOLT.exe").c_str(), FALSE);
+    for (const char* dll : {"MobrClient.dll", "TuvaClientDll.dll"})
+      CopyFileA((WinPath(ZOLT_BIN_DIR) + "\\" + dll).c_str(), (program + "\\" + dll).c_str(), FALSE);
+    for (const char* bmp : {"left.bmp", "tback.bmp", "title.bmp", "tbutton.bmp"})
+      CopyFileA((WinPath(ZOLT_FACE_DIR) + "\\" + bmp).c_str(), (suite + "\\face\\" + bmp).c_str(), FALSE);
+    // No settings file and no ini files: the program starts with its defaults.
+    DeleteFileA((program + "\\VTLZOLT").c_str());
+    DeleteFileA((program + "\\ZOLT.ini").c_str());
+    first = Start();
+    mainWnd = nullptr;
+    WaitFor([] { return (mainWnd = FindTopWindow(first.dwProcessId, IsMainFrame)) != nullptr; }, 30000);
+  }
+
+  static void TearDownTestSuite() {
+    if (first.hProcess != nullptr) {
+      if (WaitForSingleObject(first.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(first.hProcess, 99);
+      CloseHandle(first.hProcess);
+      CloseHandle(first.hThread);
+    }
+  }
+
+  static PROCESS_INFORMATION Start() {
+    std::string exe = program + "\\ZOLT.exe";
+    std::string cmd = "\"" + exe + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, program.c_str(), &si, &pi);
+    return pi;
+  }
+
+  static bool Running(const PROCESS_INFORMATION& pi) {
+    return pi.hProcess != nullptr && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT;
+  }
+
+  static std::string suite, program;
+  static PROCESS_INFORMATION first;
+  static HWND mainWnd;
+};
+
+std::string ZoltExe::suite, ZoltExe::program;
+PROCESS_INFORMATION ZoltExe::first;
+HWND ZoltExe::mainWnd;
+
+TEST_F(ZoltExe, MainWindowShowsItsCaptionTextsMaximised) {
+  ASSERT_NE(mainWnd, nullptr) << "no main window";
+  EXPECT_EQ(WindowText(mainWnd), "VanteloQuorvia");
+  EXPECT_TRUE(IsZoomed(mainWnd));
+  // The standard caption is gone: the frame draws its own.
+  EXPECT_EQ(GetWindowLongA(mainWnd, GWL_STYLE) & WS_CAPTION, 0);
+  HWND news = GetDlgItem(mainWnd, 2453);
+  ASSERT_NE(news, nullptr);
+  EXPECT_EQ(WindowText(news), "即时资讯");
+  EXPECT_FALSE(IsWindowVisible(news));
+}
+
+TEST_F(ZoltExe, MenuBarCarriesTheWholeMainMenu) {
+  ASSERT_NE(mainWnd, nullptr);
+  std::string probe = WinPath(ZOLT_PROBE_PATH);
+  std::string dump = probe.substr(0, probe.find_last_of('\\') + 1) + "MenuProbe.txt";
+  DeleteFileA(dump.c_str());
+  // Menus cannot be read from another process: the probe reads it inside.
+  LPVOID remote = VirtualAllocEx(first.hProcess, nullptr, probe.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+  ASSERT_NE(remote, nullptr);
+  ASSERT_TRUE(WriteProcessMemory(first.hProcess, remote, probe.c_str(), probe.size() + 1, nullptr));
+  auto loadLibrary = (LPTHREAD_START_ROUTINE)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA");
+  HANDLE thread = CreateRemoteThread(first.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA(dump.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
+  const char* expected =
+      "0\t0\t系统\n"
+      "1\t32887\t代理设置\n"
+      "1\t32820\t连接服务器\n"
+      "1\t32821\t断开服务器\n"
+      "1\t32849\t保存为图片\n"
+      "1\t57606\t打印设置\n"
+      "1\t57607\t打印(&P)...\tCtrl+P\n"
+      "1\t57665\t退出\tAlt+Q\n"
+      "1\t32893\tTRY\n"
+      "0\t0\t查看\n"
+      "1\t0\t实时报价\n"
+      "2\t32805\t外汇报价\tF6\n"
+      "2\t32894\t上海期货\n"
+      "2\t32895\t大连期货\n"
+      "2\t32896\t郑州期货\n"
+      "2\t32898\t自选分组\n"
+      "1\t0\t交易数据\n"
+      "2\t34562\t成交明细\n"
+      "1\t32825\t历史成交\tF2\n"
+      "1\t32899\t多窗报价\tF7\n"
+      "1\t32882\t基本资料\tF10\n"
+      "1\t32826\t即时资讯\tF11\n"
+      "1\t32824\t实时解盘\n"
+      "1\t32829\t信息窗口\n"
+      "1\t32800\t全屏显示\n"
+      "0\t0\t图表\n"
+      "1\t0\t分析周期\n"
+      "2\t32850\t一分钟线(&1)\n"
+      "2\t32851\t五分钟线(&5)\n"
+      "2\t32852\t十五分钟线(&1)\n"
+      "2\t32853\t三十分钟线(&3)\n"
+      "2\t32854\t六十分钟线(&6)\n"
+      "2\t32831\t二百四十分钟线(&2)\n"
+      "2\t32779\t日线(&D)\n"
+      "2\t32780\t周线(&W)\n"
+      "2\t32781\t月线(&M)\n"
+      "1\t32885\t分时日线切换(F5)\n"
+      "1\t32833\t周期切换(F8)\n"
+      "1\t0\t技术指标\n"
+      "2\t0\t趋向指标\n"
+      "3\t65057\tMA\n"
+      "3\t65069\tDMI\n"
+      "3\t65070\tMACD\n"
+      "2\t0\t振荡指标\n"
+      "3\t65058\tCCI\n"
+      "3\t65071\tBIAS\n"
+      "3\t65073\tKDJ\n"
+      "3\t65074\tROC\n"
+      "3\t65075\tRSI\n"
+      "3\t65076\tW&&R\n"
+      "3\t65077\tOSC\n"
+      "2\t0\t压力支撑\n"
+      "3\t65059\tBOLL\n"
+      "3\t65078\tBBI\n"
+      "2\t0\t能量指标\n"
+      "3\t65061\t成交量\n"
+      "3\t65062\t持仓量\n"
+      "3\t65060\tCR\n"
+      "3\t65081\tARBR\n"
+      "1\t0\tK线形态\n"
+      "2\t32783\t美国线\n"
+      "2\t32782\tK线图\n"
+      "2\t32855\t价格线\n"
+      "2\t32784\t宝塔线\n"
+      "1\t32793\t放大\n"
+      "1\t32794\t缩小\n"
+      "1\t0\t坐标变换\n"
+      "2\t32848\t普通坐标\n"
+      "2\t32846\t对数坐标\n"
+      "2\t32847\t百分比坐标\n"
+      "0\t0\t帮助\n"
+      "1\t57670\t帮助主题\n"
+      "1\t57664\t关于 VanteloQuorvia\n"
+;
+  EXPECT_EQ(ReadFile(dump), expected);
+}
+
+TEST_F(ZoltExe, AboutCommandShowsTheAboutBox) {
+  ASSERT_NE(mainWnd, nullptr);
+  PostMessageA(mainWnd, WM_COMMAND, MAKEWPARAM(57664, 0), 0);
+  HWND about = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        about = FindTopWindow(first.dwProcessId, [](HWND h) { return IsDialog(h) && WindowText(h) == "关于 VanteloQuorbex"; });
+        return about != nullptr;
+      },
+      10000));
+  std::vector<std::string> texts = ChildTexts(about);
+  std::set<std::string> set(texts.begin(), texts.end());
+  EXPECT_TRUE(set.count("VanteloQuorbex 1.0 版"));
+  EXPECT_TRUE(set.count("确定"));
+  EXPECT_FALSE(IsWindowEnabled(mainWnd));  // modal
+  PostMessageA(about, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }, 10000));
+  EXPECT_TRUE(IsWindowEnabled(mainWnd));
+}
+
+TEST_F(ZoltExe, SecondCopyShowsTheMessageAndLeavesTheFirstAlone) {
+  ASSERT_NE(mainWnd, nullptr);
+  PROCESS_INFORMATION second = Start();
+  ASSERT_NE(second.hProcess, nullptr);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(second.dwProcessId, IsDialog)) != nullptr; }, 30000));
+  char text[256] = {0};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+  EXPECT_STREQ(text, "Vantelo外汇、期货程序已经在运行！");
+  EXPECT_EQ(WindowText(box), "VanteloQuorvia");
+  // The second copy never shows a window of its own besides the message.
+  EXPECT_EQ(FindTopWindow(second.dwProcessId, IsMainFrame), nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForSingleObject(second.hProcess, 15000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(second.hProcess, &code);
+  EXPECT_EQ(code, 1u);  // a start that failed
+  CloseHandle(second.hProcess);
+  CloseHandle(second.hThread);
+  EXPECT_TRUE(Running(first));
+  EXPECT_TRUE(IsWindowVisible(mainWnd));
+  EXPECT_EQ(WindowText(mainWnd), "VanteloQuorvia");
+}
+
+// For people to look at; nothing is asserted about the pixels.
+TEST_F(ZoltExe, ScreenshotOfTheMainWindowIsKept) {
+  ASSERT_NE(mainWnd, nullptr);
+  SetForegroundWindow(mainWnd);
+  RedrawWindow(mainWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(500);
+  RECT rc;
+  GetWindowRect(mainWnd, &rc);
+  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&rc, &rc, &screen);
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  HDC screenDC = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screenDC);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screenDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, w, h, screenDC, rc.left, rc.top, SRCCOPY);
+  std::vector<uint8_t> rgb((size_t)w * h * 3);
+  const uint8_t* p = (const uint8_t*)bits;
+  for (size_t i = 0; i < (size_t)w * h; i++) {
+    rgb[i * 3] = p[i * 4 + 2];
+    rgb[i * 3 + 1] = p[i * 4 + 1];
+    rgb[i * 3 + 2] = p[i * 4];
+  }
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screenDC);
+  EXPECT_TRUE(WritePng(WinPath(ZOLT_SCREENSHOT), w, h, rgb));
+}
+
+TEST_F(ZoltExe, ClosingTheMainWindowEndsTheProgramCleanly) {
+  ASSERT_NE(mainWnd, nullptr);
+  PostMessageA(mainWnd, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(first.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(first.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
