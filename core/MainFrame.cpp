@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AppSettings.h"
+#include "core/AppConfig.h"
 #include "core/ChildFrame.h"
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
@@ -127,7 +127,7 @@ BOOL CMainFrame::CreateNewsBar() {
 
 void CMainFrame::LoadCaptionBitmaps() {
   DeleteCaptionBitmaps();
-  CString face = GetAppSettings().GetHomeDir() + "..\\face\\";
+  CString face = GetAppConfig().GetHomeDir() + "..\\face\\";
   auto load = [&face](const char* name) {
     return (HBITMAP)::LoadImageA(nullptr, face + name, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
   };

@@ -1,6 +1,8 @@
 #include "core/ZOLTApp.h"
 
+#include "core/AppConfig.h"
 #include "core/AppSettings.h"
+#include "core/FeedAdapter.h"
 #include "core/MainFrame.h"
 #include "core/MarketTag.h"
 #include "core/SecurityList.h"
@@ -52,8 +54,9 @@ BOOL CZOLTApp::InitInstance() {
     return FALSE;
   }
   AfxEnableControlContainer();
-  // A missing or unreadable settings file leaves the defaults.
+  // A missing or unreadable settings file, or a missing ini file, leaves the defaults.
   GetAppSettings().Load();
+  GetAppConfig().Load();
   SetRegistryKey("VTL ZOLT");
   LoadStdProfileSettings(4);
 
@@ -99,7 +102,7 @@ BOOL CZOLTApp::InitInstance() {
 }
 
 int CZOLTApp::ExitInstance() {
-  // Both quote links are closed by the feed adapter before the document goes.
+  GetFeedAdapter().Disconnect();
   if (m_pDocument != nullptr) {
     m_pDocument->OnCloseDocument();
     delete m_pDocument;
