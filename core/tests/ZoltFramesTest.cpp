@@ -98,7 +98,7 @@ class ZoltFrames : public ::testing::Test {
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
     app.m_pMainWnd = frame;
-    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    // Hidden unless a test needs the screen: unmapping a shown frame costs Wine seconds.
     Pump();
   }
   void TearDown() override {
@@ -220,6 +220,8 @@ TEST_F(ZoltFrames, NewsBarAndFullScreenToggle) {
   WINDOWPLACEMENT before;
   frame->GetWindowPlacement(&before);
   CRect rcBefore;
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  frame->GetWindowPlacement(&before);
   frame->GetWindowRect(&rcBefore);
   Command(ID_FULL_SCREEN);
   EXPECT_TRUE(frame->IsFullScreen());

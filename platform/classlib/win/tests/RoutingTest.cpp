@@ -103,7 +103,7 @@ class Routing : public ::testing::Test {
     frame = new CTraceFrame;
     ASSERT_TRUE(frame->LoadFrame(IDR_TEST_FRAME));
     app.m_pMainWnd = frame;
-    frame->ShowWindow(SW_SHOW);
+    // Left hidden: routing needs no screen, and unmapping a shown frame costs Wine seconds.
     doc = new CTraceDoc;
     doc->m_bAutoDelete = FALSE;
     view = OpenView(RUNTIME_CLASS(CTraceView));
