@@ -134,7 +134,12 @@ class CIndicator {
     return GetMinMax2(first, last, minimum, maximum);
   }
   static BOOL GetMinMaxInfo0To100(double* minimum, double* maximum);
-  BOOL CalculateWithMA(double* value, double* average, int index, BOOL usePrevious, int days) {
+  // Calculate2 of the classes with a value and an average line. The days are
+  // the class's own parameter, read only after the parameters have healed, so
+  // that the first request after an invalid value already uses the default.
+  BOOL CalculateWithMA(double* value, double* average, int index, BOOL usePrevious,
+                       const int& days) {
+    if (IsIndexInSeries(index)) SelfHeal();
     return CalculateMA(value, average, index, usePrevious, days);
   }
   static BOOL IsValidPeriod(int n) { return n >= kMinPeriod && n <= kMaxPeriod; }

@@ -19,7 +19,7 @@ class CIndicatorCCI : public CIndicator {
   }
   BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
   BOOL Calculate2(double* value, double* average, int index, BOOL usePrevious) override {
-    return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+    return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
   }
   void Serialize(CArchive& ar) override;
 

@@ -49,7 +49,7 @@ BOOL CIndicatorHLC::Calculate1(double* value, int index, BOOL) {
 }
 
 BOOL CIndicatorHLC::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
-  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+  return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
 }
 
 BOOL CIndicatorHLC::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -59,7 +59,7 @@ BOOL CIndicatorKST::Calculate1(double* value, int index, BOOL) {
 }
 
 BOOL CIndicatorKST::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
-  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+  return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
 }
 
 BOOL CIndicatorKST::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -53,7 +53,7 @@ BOOL CIndicatorMAOSC::Calculate1(double* value, int index, BOOL) {
 }
 
 BOOL CIndicatorMAOSC::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
-  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+  return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
 }
 
 BOOL CIndicatorMAOSC::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -47,7 +47,7 @@ BOOL CIndicatorPCNT::Calculate1(double* value, int index, BOOL) {
 }
 
 BOOL CIndicatorPCNT::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
-  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+  return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
 }
 
 BOOL CIndicatorPCNT::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -57,7 +57,7 @@ BOOL CIndicatorUOS::Calculate1(double* value, int index, BOOL) {
 }
 
 BOOL CIndicatorUOS::Calculate2(double* value, double* average, int index, BOOL usePrevious) {
-  return CalculateMA(value, average, index, usePrevious, m_nAverageDays);
+  return CalculateWithMA(value, average, index, usePrevious, m_nAverageDays);
 }
 
 BOOL CIndicatorUOS::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -416,3 +416,56 @@ TEST(IndicatorClasses, CopyParamsCopiesParametersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// An average line over an invalid number of days (read from an older file,
+// say) is computed with the defaults already at the first request, like every
+// other line, instead of failing once before the parameters heal.
+TEST(IndicatorClasses, FirstAverageAfterInvalidDaysUsesTheDefaults) {
+  CKLineSeries s = Walk(200);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CIndicator>()> make;
+    std::function<void(CIndicator&, int)> setDays;
+  };
+  Case cases[] = {
+      {"CCI", [] { return std::make_unique<CIndicatorCCI>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorCCI&>(x).m_nAverageDays = d; }},
+      {"ROC", [] { return std::make_unique<CIndicatorROC>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorROC&>(x).m_nAverageDays = d; }},
+      {"OSC", [] { return std::make_unique<CIndicatorOSC>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorOSC&>(x).m_nAverageDays = d; }},
+      {"MTM", [] { return std::make_unique<CIndicatorMTM>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorMTM&>(x).m_nAverageDays = d; }},
+      {"UOS", [] { return std::make_unique<CIndicatorUOS>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorUOS&>(x).m_nAverageDays = d; }},
+      {"MAOSC", [] { return std::make_unique<CIndicatorMAOSC>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorMAOSC&>(x).m_nAverageDays = d; }},
+      {"DPO", [] { return std::make_unique<CIndicatorDPO>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorDPO&>(x).m_nAverageDays = d; }},
+      {"KST", [] { return std::make_unique<CIndicatorKST>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorKST&>(x).m_nAverageDays = d; }},
+      {"PCNT", [] { return std::make_unique<CIndicatorPCNT>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorPCNT&>(x).m_nAverageDays = d; }},
+      {"HLC", [] { return std::make_unique<CIndicatorHLC>(); },
+       [](CIndicator& x, int d) { static_cast<CIndicatorHLC&>(x).m_nAverageDays = d; }},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CIndicator> fresh = c.make();
+    fresh->AttachSeries(&s);
+    double want[2];
+    ASSERT_TRUE(fresh->Calculate2(&want[0], &want[1], 150, FALSE)) << c.name;
+    for (int days : {0, 1025, -4}) {
+      std::unique_ptr<CIndicator> x = c.make();
+      x->AttachSeries(&s);
+      c.setDays(*x, days);
+      double got[2] = {-1, -1};
+      EXPECT_TRUE(x->Calculate2(&got[0], &got[1], 150, FALSE)) << c.name << " days " << days;
+      EXPECT_EQ(got[0], want[0]) << c.name << " days " << days;
+      EXPECT_EQ(got[1], want[1]) << c.name << " days " << days;
+    }
+  }
+}
+
+}  // namespace
