@@ -32,12 +32,15 @@ BOOL CIndicatorMA::IsValidParameters() {
 }
 
 int CIndicatorMA::GetSignal(int index, int* reason) {
+  // The day list is walked by count: heal it before, not halfway through.
+  SelfHeal();
   int intensity = GetMultiLineCrossSignal(index, m_days, m_nCrossBullish, m_nCrossBearish, reason);
   if (intensity != 0) return intensity;
   return GetArrangementSignal(index, m_days, m_nArrangementBullish, m_nArrangementBearish, reason);
 }
 
 BOOL CIndicatorMA::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
+  SelfHeal();
   return GetMinMaxByDays(first, last, minimum, maximum, m_days);
 }
 

@@ -55,6 +55,7 @@ BOOL CIndicatorOSC::CalculateUncached(double* value, int index) {
 
 int CIndicatorOSC::GetSignal(int index, int* reason) {
   if (reason) *reason = kReasonNone;
+  SelfHeal();
   double lo, hi;
   if (!GetRangeLevels(index, reason, m_nPeriod + m_nAverageDays, 120, &lo, &hi, 0.3, 0.6))
     return 0;

@@ -54,6 +54,7 @@ BOOL CIndicatorROC::CalculateUncached(double* value, int index) {
 
 int CIndicatorROC::GetSignal(int index, int* reason) {
   if (reason) *reason = kReasonNone;
+  SelfHeal();
   double lo, hi;
   if (!GetRangeLevels(index, reason, m_nPeriod + m_nAverageDays, 120, &lo, &hi, 0.309, 0.6))
     return 0;

@@ -55,6 +55,8 @@ BOOL CIndicatorRSI::CalculateByDays(double* value, int index, int days, BOOL) {
 
 int CIndicatorRSI::GetSignal(int index, int* reason) {
   if (reason) *reason = kReasonNone;
+  // The day list is walked by count: heal it before, not halfway through.
+  SelfHeal();
   if (index <= 0) return 0;
   int crossReason = kReasonNone;
   const int cross =

@@ -469,3 +469,70 @@ TEST(IndicatorClasses, FirstAverageAfterInvalidDaysUsesTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Signals read their parameters only after healing them: the first signal
+// asked of an instance with invalid parameters is that of the defaults, and a
+// day list that heals to a shorter one is never read past its end.
+TEST(IndicatorClasses, FirstSignalAfterInvalidParametersUsesTheDefaults) {
+  CKLineSeries s = Walk(400);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CIndicator>()> make;
+    std::function<void(CIndicator&)> breakIt;
+  };
+  Case cases[] = {
+      {"MA empty list", [] { return std::make_unique<CIndicatorMA>(); },
+       [](CIndicator& x) { static_cast<CIndicatorMA&>(x).m_days.RemoveAll(); }},
+      {"MA long list", [] { return std::make_unique<CIndicatorMA>(); },
+       [](CIndicator& x) {
+         CDWordArray& d = static_cast<CIndicatorMA&>(x).m_days;
+         d.RemoveAll();
+         for (DWORD n : {5u, 10u, 20u, 30u, 40u, 60u, 2000u}) d.Add(n);
+       }},
+      {"RSI long list", [] { return std::make_unique<CIndicatorRSI>(); },
+       [](CIndicator& x) {
+         CDWordArray& d = static_cast<CIndicatorRSI&>(x).m_days;
+         for (DWORD n : {30u, 40u, 50u, 2000u}) d.Add(n);
+       }},
+      {"ROC", [] { return std::make_unique<CIndicatorROC>(); },
+       [](CIndicator& x) { static_cast<CIndicatorROC&>(x).m_nPeriod = 5000; }},
+      {"OSC", [] { return std::make_unique<CIndicatorOSC>(); },
+       [](CIndicator& x) { static_cast<CIndicatorOSC&>(x).m_nPeriod = 5000; }},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CIndicator> fresh = c.make();
+    fresh->AttachSeries(&s);
+    int fired = 0;
+    for (int i = 0; i < s.GetSize(); ++i) {
+      int wantReason = -1, gotReason = -1;
+      const int want = fresh->GetSignal(i, &wantReason);
+      if (want == 0) continue;
+      ++fired;
+      std::unique_ptr<CIndicator> x = c.make();
+      x->AttachSeries(&s);
+      c.breakIt(*x);
+      ASSERT_FALSE(x->IsValidParameters()) << c.name;
+      EXPECT_EQ(x->GetSignal(i, &gotReason), want) << c.name << " bar " << i;
+      EXPECT_EQ(gotReason, wantReason) << c.name << " bar " << i;
+    }
+    EXPECT_GT(fired, 0) << c.name << " never signals on the walk";
+  }
+}
+
+// The range of the moving averages heals an emptied day list first, like
+// every computation, instead of reporting nothing for good.
+TEST(IndicatorClasses, MovingAverageRangeHealsAnEmptyDayList) {
+  CKLineSeries s = Walk(200);
+  CIndicatorMA fresh(&s), emptied(&s);
+  emptied.m_days.RemoveAll();
+  double wantLo = 0, wantHi = 0, lo = -1, hi = -1;
+  ASSERT_TRUE(fresh.GetMinMaxInfo(0, 199, &wantLo, &wantHi));
+  EXPECT_TRUE(emptied.GetMinMaxInfo(0, 199, &lo, &hi));
+  EXPECT_EQ(lo, wantLo);
+  EXPECT_EQ(hi, wantHi);
+  EXPECT_EQ(emptied.m_days.GetSize(), 3);
+}
+
+}  // namespace
