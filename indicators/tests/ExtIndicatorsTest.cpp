@@ -112,6 +112,13 @@ void Compare(const Case& c, const NamedSeries& s, const ref::Rows& want, const s
   const int n = (int)want.size();
   const std::string what = c.name + " on " + s.name + " (" + order + ")";
   int failures = 0;
+  // Agreement on failing bars proves nothing: on the random walk most bars
+  // must compute.
+  if (s.name == "walk") {
+    const int computed = (int)std::count_if(want.begin(), want.end(),
+                                            [](const ref::Row& r) { return r.ok; });
+    EXPECT_GT(computed, n / 2) << what << ": too few bars compute";
+  }
   double previous[6] = {0, 0, 0, 0, 0, 0};
   bool havePrevious = false;
   for (int k = 0; k < n && failures < 5; ++k) {

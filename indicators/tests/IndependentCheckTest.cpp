@@ -421,7 +421,8 @@ std::vector<Fixture*> MakeFixtures() {
 template <class Indicator>
 void Check(const std::string& name, const std::function<void(Indicator&)>& configure,
            const std::function<Calc(Indicator&)>& calc, int lines,
-           const std::function<Sweep(const Bars&, bool chained)>& reference) {
+           const std::function<Sweep(const Bars&, bool chained)>& reference,
+           bool computesOnTheWalk = true) {
   for (Fixture* f : MakeFixtures()) {
     for (bool chained : {false, true}) {
       Indicator x(&f->series);
@@ -430,6 +431,16 @@ void Check(const std::string& name, const std::function<void(Indicator&)>& confi
       const std::string what = name + (chained ? " chained " : " from scratch ") + f->name;
       Sweep real = RunReal(f->series.GetSize(), lines, chained, calc(x));
       ExpectSame(real, reference(f->bars, chained), what);
+      // Agreement on failing bars proves nothing: on the random walk most
+      // bars must compute.
+      if (f->name == "walk") {
+        const long computed =
+            std::count_if(real.begin(), real.end(), [](const Bar& b) { return b.has_value(); });
+        if (computesOnTheWalk)
+          EXPECT_GT(computed, static_cast<long>(real.size() / 2)) << what << ": too few bars compute";
+        else
+          EXPECT_EQ(computed, 0) << what;
+      }
       // A second pass over the same instance reads the cache (or, for the
       // operations that do not cache, computes again) and must agree exactly.
       Sweep again = RunReal(f->series.GetSize(), lines, false, calc(x));
@@ -596,7 +607,8 @@ TEST(IndependentCheck, BOLL) {
                             x.m_dLowerWidth = p.down;
                           },
                           [](CIndicatorBOLL& x) { return Calc3(x); }, 3,
-                          [p](const Bars& b, bool) { return RefBOLL(b, p.n, p.up, p.down); });
+                          [p](const Bars& b, bool) { return RefBOLL(b, p.n, p.up, p.down); },
+                          p.n > 1);  // a period of 1 is valid but never computes
 }
 
 TEST(IndependentCheck, BBI) {
