@@ -1,5 +1,7 @@
 #include "core/MainFrame.h"
 
+#include "core/FeedMessages.h"
+
 #include <algorithm>
 
 #include "core/AppConfig.h"
@@ -40,6 +42,35 @@ void DrawBitmap(CDC* pDC, HBITMAP hbm, int x, int y, int srcX = 0, int width = -
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CGuiMDIFrame)
+  ON_MESSAGE(WM_FOREX_REALTIME, OnForexRealtime)
+  ON_MESSAGE(WM_FOREX_CODELIST, OnForexCodeList)
+  ON_MESSAGE(WM_FOREX_SNAPSHOT, OnForexSnapshot)
+  ON_MESSAGE(WM_FOREX_TICKS, OnForexTicks)
+  ON_MESSAGE(WM_FOREX_MINUTES, OnForexMinutes)
+  ON_MESSAGE(WM_FOREX_KLINES, OnForexKLines)
+  ON_MESSAGE(WM_FOREX_IGNORED, OnForexIgnored)
+  ON_MESSAGE(WM_FOREX_LINKERROR, OnForexLinkError)
+  ON_MESSAGE(WM_FOREX_LOGINREFUSED, OnForexLinkDown)
+  ON_MESSAGE(WM_INFO_TITLES, OnInfoTitles)
+  ON_MESSAGE(WM_INFO_CONTENT, OnInfoContent)
+  ON_MESSAGE(WM_PUSHED_MESSAGE, OnPushedMessage)
+  ON_MESSAGE(WM_NEWS_TITLES, OnNewsTitles)
+  ON_MESSAGE(WM_FUTURES_NAMETABLE1, OnFuturesNameTable1)
+  ON_MESSAGE(WM_FUTURES_NAMETABLE2, OnFuturesNameTable2)
+  ON_MESSAGE(WM_FUTURES_CODELIST, OnFuturesCodeList)
+  ON_MESSAGE(WM_FUTURES_TICKS, OnFuturesTicks)
+  ON_MESSAGE(WM_FUTURES_MINUTES, OnFuturesMinutes)
+  ON_MESSAGE(WM_FUTURES_KLINES, OnFuturesKLines)
+  ON_MESSAGE(WM_FUTURES_REALTIME, OnFuturesRealtime)
+  ON_MESSAGE(WM_FUTURES_ERROR, OnFuturesError)
+  ON_MESSAGE(WM_FUTURES_RESET, OnFuturesReset)
+  ON_MESSAGE(WM_SERVER_CHOSEN, OnServerChosen)
+  ON_MESSAGE(WM_LOGIN_FAILED, OnForexReset)
+  ON_COMMAND(ID_CONNECT_SERVER, OnConnectServer)
+  ON_UPDATE_COMMAND_UI(ID_CONNECT_SERVER, OnUpdateConnectServer)
+  ON_COMMAND(ID_DISCONNECT_SERVER, OnDisconnectServer)
+  ON_UPDATE_COMMAND_UI(ID_DISCONNECT_SERVER, OnUpdateDisconnectServer)
+  ON_COMMAND(ID_PROXY_SETTINGS, OnProxySettings)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_TIMER()
@@ -93,6 +124,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // The modeless dialogs (keyboard genie 141, connect 169, server selection 180,
   // information list 173, information text 283, notice 175, animated notice 174)
   // are created here, hidden, as children of the frame, each with its class.
+  CreateLoginDialogs();
+  m_arrPushed.RemoveAll();
   SetTimer(kTimerConnect, 500);
   SetTimer(kTimerCommentary, 5000);
   ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);

@@ -5,6 +5,9 @@
 
 #include "platform/classlib/win/ClassLibWin.h"
 #include "platform/guikit/GuiKit.h"
+#include "core/ConnectDlg.h"
+#include "core/FeedDecoders.h"
+#include "core/ServerSelectDlg.h"
 
 class CMainFrame : public CGuiMDIFrame {
   DECLARE_DYNAMIC(CMainFrame)
@@ -53,6 +56,39 @@ class CMainFrame : public CGuiMDIFrame {
   void OnTry() {}
 
   // ---- quote-feed message handlers (MainFrameForex.cpp, MainFrameFutures.cpp) ----
+  LRESULT OnForexRealtime(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexCodeList(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexSnapshot(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexTicks(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexMinutes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexKLines(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexIgnored(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexLinkError(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexLinkDown(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInfoTitles(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInfoContent(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPushedMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNewsTitles(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesNameTable1(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesNameTable2(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesCodeList(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesTicks(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesMinutes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesKLines(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesRealtime(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesError(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesReset(WPARAM wParam, LPARAM lParam);
+  // Log-in (MainFrameLogin.cpp).
+  LRESULT OnServerChosen(WPARAM wParam, LPARAM lParam);
+  LRESULT OnForexReset(WPARAM wParam, LPARAM lParam);
+  void OnConnectServer();
+  void OnUpdateConnectServer(CCmdUI* pCmdUI);
+  void OnDisconnectServer();
+  void OnUpdateDisconnectServer(CCmdUI* pCmdUI);
+  void OnProxySettings();
+  const CArray<PushedMessage, const PushedMessage&>& GetPushedMessages() const { return m_arrPushed; }
+  CConnectDlg& GetConnectDlg() { return m_wndConnectDlg; }
+  CServerSelectDlg& GetServerSelectDlg() { return m_wndServerSelectDlg; }
 
  protected:
   BOOL CreateToolBar();
@@ -76,6 +112,16 @@ class CMainFrame : public CGuiMDIFrame {
   HBITMAP m_hbmLeft, m_hbmBack, m_hbmTitle, m_hbmButtons;
   BOOL m_bCaptionPainted;
   int m_nLitButton;
+
+  // Quote feed and log-in.
+  BOOL CreateLoginDialogs();
+  FeedLinkFlags LinkFlags() const;
+  void PostToConnectDialog(UINT message, WPARAM wParam, LPARAM lParam);
+  void ClearFeedRecords();
+  CConnectDlg m_wndConnectDlg;
+  CServerSelectDlg m_wndServerSelectDlg;
+  CArray<PushedMessage, const PushedMessage&> m_arrPushed;
+  FuturesNameTable m_futuresNames;
 
   DECLARE_MESSAGE_MAP()
 };

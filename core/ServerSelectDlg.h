@@ -1,0 +1,30 @@
+// The server selection (dialog 180): the servers of ZOLTServer.ini; the choice is
+// posted to the main frame with WM_USER+310.
+#pragma once
+
+#include "platform/classlib/win/ClassLibWin.h"
+
+// The record posted with WM_USER+310; only the server name is used.
+struct ServerChoice {
+  CString first;
+  CString second;
+  CString serverName;
+};
+
+class CServerSelectDlg : public CDialog {
+ public:
+  CServerSelectDlg();
+  BOOL Create(CWnd* pParent);
+  static ServerChoice& GetChoice();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnShowWindow(BOOL bShow, UINT nStatus) override;
+  void OnLogin();
+  void OnProxySettings();
+  void OnQuit();
+  void FillList();
+  DECLARE_MESSAGE_MAP()
+};
