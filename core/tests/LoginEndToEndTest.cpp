@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -272,4 +273,80 @@ TEST_F(LoginEndToEnd, LinksDroppedDuringTheSession) {
   EXPECT_FALSE(frame->IsForexLinked());
   EXPECT_FALSE(frame->IsFuturesLinked());
   EXPECT_EQ(GetSecurityList().GetSize(), 0);
+}
+
+// The proxy dialog driven as a user would, through its controls.
+class ProxyDialog : public LoginEndToEnd {
+ protected:
+  void WriteConfig(const char* text) {
+    FILE* f = std::fopen((m_home + "ZOLT.ini").c_str(), "wb");
+    std::fputs(text, f);
+    std::fclose(f);
+    GetAppConfig().Load();
+  }
+  std::string Stored(const char* key) {
+    char buf[8192] = {};
+    GetPrivateProfileStringA("Proxy", key, "<none>", buf, sizeof buf, (m_home + "ZOLT.ini").c_str());
+    return buf;
+  }
+  // Opens the dialog; `act` runs on its window once it is idle, then OK is pressed.
+  void RunDialog(std::function<void(HWND)> act) {
+    AfxSetModalTestHandler([act](CWnd* modal) {
+      HWND h = modal->GetSafeHwnd();
+      act(h);
+      ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(h, IDOK));
+    });
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROXY_SETTINGS, 0), 0);
+    AfxSetModalTestHandler(nullptr);
+  }
+  static void Click(HWND dlg, int id) {
+    ::SendMessageA(::GetDlgItem(dlg, id), BM_CLICK, 0, 0);
+  }
+};
+
+TEST_F(ProxyDialog, TurningAuthenticationOffClearsTheStoredUserAndPassword) {
+  WriteServers("[HQServer]\r\n");
+  WriteConfig("[Proxy]\r\nUse=4\r\nAddress=socks.local\r\nPort=1080\r\nConfirm=1\r\nUser=zhang\r\nPass=old\r\n");
+  Start();
+  bool userShown = false;
+  RunDialog([&](HWND h) {
+    char user[64] = {};
+    ::GetDlgItemTextA(h, IDC_PROXY_USER, user, sizeof user);
+    userShown = std::string(user) == "zhang" && ::IsWindowEnabled(::GetDlgItem(h, IDC_PROXY_USER));
+    Click(h, IDC_PROXY_AUTH);  // off
+  });
+  EXPECT_TRUE(userShown);
+  EXPECT_EQ(Stored("Use"), "4");
+  EXPECT_EQ(Stored("Confirm"), "0");
+  EXPECT_EQ(Stored("User"), "");
+  EXPECT_EQ(Stored("Pass"), "");
+  EXPECT_STREQ(GetAppConfig().GetProxyPass(), "");
+}
+
+TEST_F(ProxyDialog, NoProxyKeepsTheAddressAndPortAndAPasswordIsStoredProtected) {
+  WriteServers("[HQServer]\r\n");
+  WriteConfig("[Proxy]\r\nUse=0\r\nAddress=keep.local\r\nPort=8080\r\n");
+  Start();
+  RunDialog([](HWND h) {
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, IDC_PROXY_ADDRESS)));
+    Click(h, IDC_PROXY_NONE);
+  });
+  EXPECT_EQ(Stored("Use"), "0");
+  EXPECT_EQ(Stored("Address"), "keep.local");
+  EXPECT_EQ(Stored("Port"), "8080");
+
+  RunDialog([](HWND h) {
+    Click(h, IDC_PROXY_USE);
+    ::SendDlgItemMessageA(h, IDC_PROXY_KIND, CB_SETCURSEL, 1, 0);  // SOCKS4
+    Click(h, IDC_PROXY_AUTH);
+    ::SetDlgItemTextA(h, IDC_PROXY_USER, "li");
+    ::SetDlgItemTextA(h, IDC_PROXY_PASS, "pw-secret");
+  });
+  EXPECT_EQ(Stored("Use"), "2");
+  EXPECT_EQ(Stored("Confirm"), "1");
+  EXPECT_EQ(Stored("User"), "li");
+  EXPECT_EQ(Stored("Pass").find("secret"), std::string::npos);
+  EXPECT_STREQ(GetAppConfig().GetProxyPass(), "pw-secret");
+  ProxySettings p = GetAppConfig().GetProxySettings();
+  EXPECT_EQ(ProxyKindFromUse(p.use), 1) << "SOCKS4 in the connect record";
 }
