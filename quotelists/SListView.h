@@ -1,0 +1,88 @@
+// CSListView: the market quote list. One group of securities as a grid (one
+// row per security, one column per quote field), six self-drawn group tabs
+// below it, sorting by a clicked column, live updates of the shown group with
+// a short highlight of fresh last prices, and the hand-over to the minute chart.
+#pragma once
+
+#include "core/MarketTag.h"
+#include "core/SecurityList.h"
+#include "platform/classlib/win/ClassLibWin.h"
+#include "quotelists/GridCtrl.h"
+#include "quotelists/QuoteListTable.h"
+
+class CZOLTDoc;
+
+// The messages the main frame passes on to the views.
+#define WM_FOREX_REALTIME (WM_USER + 201)
+#define WM_FOREX_SNAPSHOT (WM_USER + 203)
+#define WM_FUTURES_REALTIME (WM_USER + 69)
+
+class CSListView : public CView {
+  DECLARE_DYNCREATE(CSListView)
+ public:
+  CSListView();
+  ~CSListView() override;
+
+  virtual CZOLTDoc* GetDocument() const;
+  virtual void LoadGroup(int listType, LPCTSTR data);
+  virtual void SetupColumns();
+
+  void SelectGroup(MarketTag tag);
+  MarketTag GetGroupTag() const { return m_groupTag; }
+  void SetListSelector(BYTE selector) { m_nListSelector = selector; }
+  BYTE GetListSelector() const { return m_nListSelector; }
+  void OpenSecurity(int index);
+  void UpdateRow(const CSecurity& record);
+  void DrawGroupTabs(CDC* pDC);
+
+  CGridCtrl& GetGrid() { return m_Grid; }
+  int GetSortColumn() const { return m_nSortColumn; }
+  int GetSortDirection() const { return m_nSortDirection; }
+  const CRect& GetTabRect(int i) const { return m_rectTabs[i]; }
+  CSecurityList& GetViewList() { return GetViewSecurityList(m_nListSelector); }
+
+  // ---- overrides ----
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnInitialUpdate() override;
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+  void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+  void OnDraw(CDC* pDC) override;
+
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  LRESULT OnForexQuotes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFuturesQuotes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReloadGroup(WPARAM wParam, LPARAM lParam);
+
+  static const UINT kGridId = 100;
+  static const UINT_PTR kHighlightTimer = 1;
+  static const UINT kHighlightMs = 1200;
+
+ protected:
+  void RebuildRows();
+  // The rows after a live update: re-sort, renumber, highlight timer, focus.
+  void FinishLiveUpdate();
+  void SortBySortColumn();
+  // Keeps the focus and the row selection on the security they were on.
+  void RestoreFocusToRecord(int record, int col);
+  BOOL IsInHeaderBand(const MSG* pMsg);
+  void SelectFocusRowSecurity();
+  void OnHeaderClick();
+  BOOL IsActiveQuoteList();
+
+  CGridCtrl m_Grid;
+  BYTE m_nListSelector;
+  CRect m_rectStrip;
+  CRect m_rectTabs[kQuoteGroupCount];
+  MarketTag m_groupTag;
+  int m_nCurrentRow;
+  int m_nSortColumn;
+  int m_nSortDirection;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,390 @@
+// The quote list in the terminal's own main frame and document, driven by the
+// messages the main frame passes on and by mouse and key messages through the
+// message loop; cells are read through the grid and checked in a rendering.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/AppSettings.h"
+#include "core/MainFrame.h"
+#include "core/QuoteField.h"
+#include "core/SecurityList.h"
+#include "core/ZOLTApp.h"
+#include "core/ZOLTDoc.h"
+#include "platform/quotefeed/FeedPayload.h"
+#include "quotelists/SListView.h"
+#include "resources/zolt/resource.h"
+
+using namespace feedpayload;
+
+namespace {
+
+class CTestZoltApp : public CZOLTApp {
+ public:
+  void SetDocument(CZOLTDoc* doc) { m_pDocument = doc; }
+};
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;
+    if (!AfxPreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+}
+
+// Runs the message loop for ms milliseconds (timers fire meanwhile).
+void PumpFor(DWORD ms) {
+  DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < ms) {
+    Pump();
+    ::Sleep(10);
+  }
+  Pump();
+}
+
+COLORREF Slot(int slot) { return GetAppSettings().GetColor(slot); }
+
+CSecurity Make(MarketTag market, const char* code, const char* name, float prevClose, float last) {
+  CSecurity s;
+  s.SetCode(market, code);
+  s.SetName(name);
+  s.SetShortName(code);
+  s.GetQuote().prevClose = prevClose;
+  s.GetQuote().last = last;
+  s.GetQuote().open = prevClose;
+  return s;
+}
+
+// The window as it is on the screen, for people to look at.
+void SaveWindowBmp(HWND hWnd, const char* path) {
+  RECT r;
+  ::GetWindowRect(hWnd, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  if (FILE* f = fopen(path, "wb")) {
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(BITMAPINFOHEADER);
+    fh.bfSize = fh.bfOffBits + w * h * 4;
+    fwrite(&fh, sizeof(fh), 1, f);
+    fwrite(&bi.bmiHeader, sizeof(bi.bmiHeader), 1, f);
+    fwrite(bits, 4, (size_t)w * h, f);
+    fclose(f);
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+}
+
+// The grid drawn into a 32-bit bitmap of its client size.
+class Rendering {
+ public:
+  explicit Rendering(CGridCtrl& grid) {
+    CRect rect;
+    grid.GetClientRect(&rect);
+    m_width = rect.Width();
+    m_height = rect.Height();
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = m_width;
+    bi.bmiHeader.biHeight = -m_height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC screen = ::GetDC(nullptr);
+    m_hdc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    m_bitmap = ::CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
+    m_old = ::SelectObject(m_hdc, m_bitmap);
+    CDC dc;
+    dc.Attach(m_hdc);
+    grid.OnDraw(&dc);
+    dc.Detach();
+    ::GdiFlush();
+  }
+  ~Rendering() {
+    ::SelectObject(m_hdc, m_old);
+    ::DeleteObject(m_bitmap);
+    ::DeleteDC(m_hdc);
+  }
+  COLORREF Pixel(int x, int y) const {
+    DWORD v = m_bits[y * m_width + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+  // The colour most pixels of a cell have: its background.
+  COLORREF CellBackground(CGridCtrl& grid, int row, int col) const {
+    CRect r;
+    if (!grid.GetCellRect(row, col, &r)) return 0xFFFFFFFF;
+    return Pixel(r.left + 1, r.top + 1);
+  }
+  void SaveBmp(const char* path) const {
+    FILE* f = fopen(path, "wb");
+    if (f == nullptr) return;
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    ih.biSize = sizeof(ih);
+    ih.biWidth = m_width;
+    ih.biHeight = -m_height;
+    ih.biPlanes = 1;
+    ih.biBitCount = 32;
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(ih);
+    fh.bfSize = fh.bfOffBits + m_width * m_height * 4;
+    fwrite(&fh, sizeof(fh), 1, f);
+    fwrite(&ih, sizeof(ih), 1, f);
+    fwrite(m_bits, 4, (size_t)m_width * m_height, f);
+    fclose(f);
+  }
+
+ private:
+  int m_width, m_height;
+  HDC m_hdc;
+  HBITMAP m_bitmap;
+  HGDIOBJ m_old;
+  DWORD* m_bits = nullptr;
+};
+
+class QuoteListView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AfxSetTestMode(TRUE);
+    CSecurityList& master = GetSecurityList();
+    master.Clear();
+    master.Add(Make(kMarketJZWH, "1414", "美元指数", 85.0f, 86.0f));
+    master.Add(Make(kMarketJZWH, "1001", "欧元", 1.20f, 1.10f));
+    master.Add(Make(kMarketJZWH, "1002", "英镑", 1.80f, 1.90f));
+    master.Add(Make(kMarketGCWH, "2001", "欧元英镑", 0.60f, 0.61f));
+    master.Add(Make(kMarketSHQH, "cu0512", "铜0512", 40000.0f, 40100.0f));
+    master.Add(Make(kMarketSHQH, "al0512", "铝0512", 18000.0f, 17900.0f));
+    master.RebuildIndex();
+    master.SetCurrentByCode("1414");
+
+    doc = static_cast<CZOLTDoc*>(RUNTIME_CLASS(CZOLTDoc)->CreateObject());
+    doc->m_bAutoDelete = FALSE;
+    app.SetDocument(doc);
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
+    app.m_pMainWnd = frame;
+    frame->KillTimer(1);  // no server selection in these tests
+    frame->MoveWindow(0, 0, 1000, 700);
+    frame->ShowWindow(SW_SHOW);
+    Pump();
+    ASSERT_EQ(doc->ShowView(RUNTIME_CLASS(CSListView)), 1);
+    view = static_cast<CSListView*>(doc->FindView(RUNTIME_CLASS(CSListView)));
+    ASSERT_NE(view, nullptr);
+    view->LoadGroup(kListJZWH, "");
+    Pump();
+    // The highlight must be told apart from the list's background.
+    ASSERT_NE(Slot(kColorLastHighlight), Slot(kColorListBackground));
+  }
+  void TearDown() override {
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
+    Pump();
+    app.SetDocument(nullptr);
+    delete doc;
+    AfxSetTestMode(FALSE);
+  }
+  CGridCtrl& Grid() { return view->GetGrid(); }
+  std::vector<std::string> Column(int col) {
+    std::vector<std::string> texts;
+    for (int row = 1; row < Grid().GetRowCount(); ++row) texts.push_back(Grid().GetItemText(row, col).GetString());
+    return texts;
+  }
+  int ColumnOfField(int field) {
+    for (int col = 1; col < Grid().GetColumnCount(); ++col)
+      if (Grid().GetItemData(0, col) == field) return col;
+    return -1;
+  }
+  // A click at a cell's centre, through the message loop.
+  void ClickGrid(int row, int col) {
+    CRect r;
+    ASSERT_TRUE(Grid().GetCellRect(row, col, &r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Grid().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Grid().PostMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+  }
+  void PostForexQuote(const std::vector<ForexRealtimeEntry>& entries, Bytes& block) {
+    block = BuildForexRealtime(0, entries);
+    view->PostMessage(WM_FOREX_REALTIME, (WPARAM)block.data(), (LPARAM)entries.size());
+    Pump();
+  }
+  void SetLast(const char* code, float last) {
+    int index = -1;
+    ASSERT_TRUE(GetSecurityList().Lookup(code, nullptr, &index));
+    GetSecurityList().GetRecordAt(index)->GetQuote().last = last;
+  }
+
+  CTestZoltApp app;
+  CZOLTDoc* doc = nullptr;
+  CMainFrame* frame = nullptr;
+  CSListView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QuoteListView, ShowsTheBaseRateGroupWithTitlesAndPrices) {
+  EXPECT_STREQ(GRIDCTRL_CLASSNAME, "MFCGridCtrl");
+  char cls[64] = {};
+  ::GetClassNameA(Grid().m_hWnd, cls, sizeof(cls));
+  EXPECT_STREQ(cls, "MFCGridCtrl");
+  EXPECT_EQ(view->GetGroupTag(), kMarketJZWH);
+  const CDWordArray& shown = GetAppSettings().GetForexShownColumns();
+  ASSERT_EQ(Grid().GetColumnCount(), (int)shown.GetSize() + 1);
+  for (int col = 1; col < Grid().GetColumnCount(); ++col) {
+    EXPECT_STREQ(Grid().GetItemText(0, col), GetQuoteFieldTitle((int)shown[col - 1])) << col;
+  }
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1414", "1001", "1002"}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"美元指数", "欧元", "英镑"}));
+  int last = ColumnOfField(kFieldLast);
+  ASSERT_GT(last, 0);
+  EXPECT_EQ(Column(last), (std::vector<std::string>{"86.0000", "1.1000", "1.9000"}));
+  // The current security's row holds the focus.
+  EXPECT_EQ(Grid().GetFocusCell(), CellId(1, 3));
+
+  Rendering picture(Grid());
+  EXPECT_EQ(picture.CellBackground(Grid(), 2, last), Slot(kColorListBackground));
+  EXPECT_EQ(picture.CellBackground(Grid(), 0, 1), Slot(kColorListBackground));
+}
+
+TEST_F(QuoteListView, ATabClickShowsAnotherGroup) {
+  const CRect& tab = view->GetTabRect(2);  // 上海期货
+  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  Pump();
+  EXPECT_EQ(view->GetGroupTag(), kMarketSHQH);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"cu0512", "al0512"}));
+  EXPECT_EQ(Grid().GetColumnCount(), (int)GetAppSettings().GetFuturesShownColumns().GetSize() + 1);
+  EXPECT_EQ(Grid().GetColumnWidth(2), 85);
+  // The custom group is empty here: one empty row.
+  const CRect& self = view->GetTabRect(5);
+  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(self.CenterPoint().x, self.CenterPoint().y));
+  Pump();
+  EXPECT_EQ(view->GetGroupTag(), kMarketSELF);
+  EXPECT_EQ(Grid().GetRowCount(), 2);
+  EXPECT_EQ(Grid().GetItemText(1, 1), "");
+}
+
+TEST_F(QuoteListView, HeaderClicksSortDescendingThenAscendingWithTheMark) {
+  int last = ColumnOfField(kFieldLast);
+  CString title = GetQuoteFieldTitle(kFieldLast);
+  ClickGrid(0, last);
+  EXPECT_EQ(view->GetSortColumn(), last);
+  EXPECT_EQ(view->GetSortDirection(), 0);
+  EXPECT_EQ(Grid().GetItemText(0, last), title + "↓");
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1414", "1002", "1001"}));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3"}));  // renumbered
+  ClickGrid(0, last);
+  EXPECT_EQ(view->GetSortDirection(), 1);
+  EXPECT_EQ(Grid().GetItemText(0, last), title + "↑");
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "1002", "1414"}));
+  // A click on the name column's header sorts by column 3.
+  ClickGrid(0, 2);
+  EXPECT_EQ(view->GetSortColumn(), 3);
+  EXPECT_EQ(Grid().GetItemText(0, last), title);
+}
+
+TEST_F(QuoteListView, ALiveUpdateChangesTheCellAndHighlightsItFor1200ms) {
+  int last = ColumnOfField(kFieldLast);
+  Bytes block;
+  SetLast("1001", 1.25f);
+  PostForexQuote({{1001, 0, 0}}, block);
+  EXPECT_EQ(Grid().GetItemText(2, last), "1.2500");
+  EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorLastHighlight));
+  EXPECT_EQ(Grid().GetItemFgColour(2, last), Slot(17));  // now above the previous close
+  {
+    Rendering picture(Grid());
+    EXPECT_EQ(picture.CellBackground(Grid(), 2, last), Slot(kColorLastHighlight));
+    EXPECT_EQ(picture.CellBackground(Grid(), 3, last), Slot(kColorListBackground));
+    picture.SaveBmp("quote-list-highlight.bmp");
+    frame->UpdateWindow();
+    view->UpdateWindow();
+    Grid().UpdateWindow();
+    SaveWindowBmp(frame->m_hWnd, "quote-list-window.bmp");
+  }
+  // A second message 1000 ms later keeps the highlight until 1200 ms after it.
+  PumpFor(1000);
+  SetLast("1001", 1.26f);
+  PostForexQuote({{1001, 0, 0}}, block);
+  PumpFor(700);
+  EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorLastHighlight));
+  PumpFor(600);
+  EXPECT_EQ(Grid().GetItemText(2, last), "1.2600");
+  EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorListBackground));
+  Rendering after(Grid());
+  EXPECT_EQ(after.CellBackground(Grid(), 2, last), Slot(kColorListBackground));
+}
+
+TEST_F(QuoteListView, QuoteMessagesOfTheOtherKindChangeNothing) {
+  int last = ColumnOfField(kFieldLast);
+  // A futures message while base rates are shown.
+  FuturesRealtimeEntry e = {};
+  strcpy(e.code, "1001");
+  Bytes futures = BuildFuturesRealtime({e});
+  SetLast("1001", 9.0f);
+  view->PostMessage(WM_FUTURES_REALTIME, (WPARAM)futures.data(), 1);
+  Pump();
+  EXPECT_EQ(Grid().GetItemText(2, last), "1.1000");
+  EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorListBackground));
+  // A forex message while a futures group is shown.
+  view->SelectGroup(kMarketSHQH);
+  std::vector<std::string> before = Column(4);
+  Bytes block;
+  PostForexQuote({{1001, 0, 0}}, block);
+  EXPECT_EQ(Column(4), before);
+}
+
+TEST_F(QuoteListView, EnterOpensTheFocusRowsSecurityButNotThePlaceholderRow) {
+  CRect r;
+  ASSERT_TRUE(Grid().GetCellRect(2, 3, &r));
+  POINT below = {r.left + 2, r.top + 2};
+  ::ClientToScreen(Grid().m_hWnd, &below);
+  ::SetCursorPos(below.x, below.y);
+  Grid().SetFocusCell(2, 3);
+  Grid().PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  CSecurity current;
+  ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
+  EXPECT_STREQ(current.GetCode(), "1001");
+
+  view->SelectGroup(kMarketSELF);  // empty: one placeholder row
+  ASSERT_EQ(Grid().GetRowCount(), 2);
+  Grid().SetFocusCell(1, 3);
+  Grid().PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
+  EXPECT_STREQ(current.GetCode(), "1001");
+  Grid().PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
+  Pump();
+  ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
+  EXPECT_STREQ(current.GetCode(), "1001");
+}
+
+TEST_F(QuoteListView, ArrowKeysMoveTheRowAndMakeItsSecurityCurrent) {
+  Grid().SetFocusCell(1, 3);
+  Grid().PostMessage(WM_KEYDOWN, VK_DOWN, 0);
+  Grid().PostMessage(WM_KEYUP, VK_DOWN, 0);
+  Pump();
+  EXPECT_EQ(Grid().GetFocusCell(), CellId(2, 3));
+  EXPECT_EQ(Grid().GetSelectedCellRange(), CellRange(2, 0, 2, Grid().GetColumnCount() - 1));
+  CSecurity current;
+  ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
+  EXPECT_STREQ(current.GetCode(), "1001");
+}
