@@ -272,7 +272,14 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   CRect clipRect;
   if (pDC->GetClipBox(&clipRect) == ERROR) return;
   EraseBkgnd(pDC);
+  HGDIOBJ oldFont = m_Font.m_hObject != nullptr ? ::SelectObject(pDC->m_hDC, m_Font.m_hObject) : nullptr;
+  m_hPaintFont = oldFont != nullptr ? (HFONT)m_Font : nullptr;
+  DrawCells(pDC, clipRect);
+  m_hPaintFont = nullptr;
+  if (oldFont != nullptr) ::SelectObject(pDC->m_hDC, oldFont);
+}
 
+void CGridCtrl::DrawCells(CDC* pDC, const CRect& clipRect) {
   int fixedRowHeight = GetFixedRowHeight();
   int fixedColWidth = GetFixedColumnWidth();
   CRect visRect;
@@ -371,8 +378,9 @@ BOOL CGridCtrl::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL) {
   const BOOL printing = pDC->IsPrinting();
   COLORREF textBkClr = GetCellBkColourToDraw(*pCell);
   COLORREF textClr = GetCellFgColourToDraw(*pCell);
-  int savedDC = pDC->SaveDC();
-  pDC->SetBkMode(TRANSPARENT);
+  // The context's state is put back piece by piece: a saved and restored
+  // context costs more than the whole cell on some systems.
+  int oldBkMode = pDC->SetBkMode(TRANSPARENT);
 
   if ((pCell->state & GVIS_FOCUSED) && !printing) {
     pDC->FillSolidRect(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), textBkClr);
@@ -397,12 +405,18 @@ BOOL CGridCtrl::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL) {
     pDC->FrameRect(&frame, &black);
   }
 
-  pDC->SetTextColor(textClr);
-  CFont temp;
-  ::SelectObject(pDC->m_hDC, FontFor(pCell->lfFont, FALSE, temp));
-  CRect textRect(rect.left + m_nMargin, rect.top, rect.right + 1 - m_nMargin, rect.bottom + 1);
-  pDC->DrawText(pCell->szText, &textRect, pCell->nFormat);
-  pDC->RestoreDC(savedDC);
+  if (!pCell->szText.IsEmpty()) {
+    COLORREF oldTextClr = pDC->SetTextColor(textClr);
+    CFont temp;
+    HFONT font = FontFor(pCell->lfFont, FALSE, temp);
+    // A paint selects the grid font once for all its cells.
+    HGDIOBJ oldFont = font != m_hPaintFont ? ::SelectObject(pDC->m_hDC, font) : nullptr;
+    CRect textRect(rect.left + m_nMargin, rect.top, rect.right + 1 - m_nMargin, rect.bottom + 1);
+    pDC->DrawText(pCell->szText, &textRect, pCell->nFormat);
+    if (oldFont != nullptr) ::SelectObject(pDC->m_hDC, oldFont);
+    pDC->SetTextColor(oldTextClr);
+  }
+  pDC->SetBkMode(oldBkMode);
   return TRUE;
 }
 

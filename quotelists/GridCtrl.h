@@ -73,6 +73,7 @@ class CGridCtrl : public CWnd, public CGridModel {
   CSize MeasureText(const CString& text, const GRIDLOGFONT& lf, BOOL bBold) const override;
 
   void EraseBkgnd(CDC* pDC);
+  void DrawCells(CDC* pDC, const CRect& clipRect);
   // The font of a cell's LOGFONT: the grid's own fonts when it matches, else
   // a font made for the call, owned by temp.
   HFONT FontFor(const GRIDLOGFONT& lf, BOOL bBold, CFont& temp) const;
@@ -80,6 +81,7 @@ class CGridCtrl : public CWnd, public CGridModel {
 
   CFont m_Font;
   CFont m_BoldFont;
+  HFONT m_hPaintFont = nullptr;  // selected for the whole of the current paint
   GRIDLOGFONT m_BoldLogfont;
   // One flag for all grids: a size that leads to another size waits.
   static BOOL s_bInOnSize;

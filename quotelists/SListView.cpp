@@ -216,18 +216,17 @@ void CSListView::RebuildRows() {
   m_Grid.SetRedraw(TRUE, TRUE);
   m_Grid.Invalidate();
   if (currentRecord >= 0) {
-    RestoreFocusToRecord(currentRecord, 3);
+    RestoreFocusToRecord(currentRecord, 3, FALSE);
   } else {
     m_Grid.SetFocusCell(1, 3);
   }
 }
 
-void CSListView::RestoreFocusToRecord(int record, int col) {
+void CSListView::RestoreFocusToRecord(int record, int col, BOOL bSelect) {
   int row = FindQuoteRowOfRecord(m_Grid, record);
   if (row < 0) return;
-  m_nCurrentRow = row;
   m_Grid.SetFocusCell(row, col);
-  m_Grid.SetSelectedRange(row, m_Grid.GetFixedColumnCount(), row, m_Grid.GetColumnCount() - 1);
+  if (bSelect) m_Grid.SetSelectedRange(row, m_Grid.GetFixedColumnCount(), row, m_Grid.GetColumnCount() - 1);
 }
 
 void CSListView::SortBySortColumn() {
@@ -278,6 +277,7 @@ LRESULT CSListView::OnFuturesQuotes(WPARAM wParam, LPARAM lParam) {
 void CSListView::FinishLiveUpdate() {
   const CellId focus = m_Grid.GetFocusCell();
   const int focusRecord = focus.row > 0 ? GetQuoteRowRecord(m_Grid, focus.row, GetViewList()) : -1;
+  const BOOL focusSelected = focus.row > 0 && m_Grid.IsCellSelected(focus.row, 0);
   if (m_nSortColumn >= 0) {
     m_Grid.SetRedraw(FALSE);
     SortBySortColumn();
@@ -288,7 +288,7 @@ void CSListView::FinishLiveUpdate() {
   m_Grid.RedrawColumn(0);
   SetTimer(kHighlightTimer, kHighlightMs);
   if (m_nSortColumn >= 0 && focusRecord >= 0) {
-    RestoreFocusToRecord(focusRecord, focus.col);
+    RestoreFocusToRecord(focusRecord, focus.col, focusSelected);
   } else {
     m_Grid.SetFocusCell(m_Grid.GetFocusCell());
   }

@@ -68,8 +68,9 @@ class CSListView : public CView {
   // The rows after a live update: re-sort, renumber, highlight timer, focus.
   void FinishLiveUpdate();
   void SortBySortColumn();
-  // Keeps the focus and the row selection on the security they were on.
-  void RestoreFocusToRecord(int record, int col);
+  // Puts the focus (and, when asked, the row selection) back on the row of a
+  // record after a sort has moved the rows.
+  void RestoreFocusToRecord(int record, int col, BOOL bSelect);
   BOOL IsInHeaderBand(const MSG* pMsg);
   void SelectFocusRowSecurity();
   void OnHeaderClick();

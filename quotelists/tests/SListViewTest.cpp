@@ -388,3 +388,19 @@ TEST_F(QuoteListView, ArrowKeysMoveTheRowAndMakeItsSecurityCurrent) {
   ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
   EXPECT_STREQ(current.GetCode(), "1001");
 }
+
+TEST_F(QuoteListView, ALiveUpdateResortsAndTheFocusStaysWithTheSecurity) {
+  int last = ColumnOfField(kFieldLast);
+  ClickGrid(0, last);  // descending by the last price: 1414, 1002, 1001
+  ASSERT_EQ(Column(1), (std::vector<std::string>{"1414", "1002", "1001"}));
+  ClickGrid(3, 4);  // the row of 1001
+  ASSERT_EQ(Grid().GetFocusCell(), CellId(3, 4));
+  Bytes block;
+  SetLast("1001", 99.0f);
+  PostForexQuote({{1001, 0, 0}}, block);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "1414", "1002"}));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Grid().GetFocusCell(), CellId(1, 4));
+  EXPECT_TRUE(Grid().IsCellSelected(1, 0));
+  EXPECT_EQ(Grid().GetItemBkColour(1, last), Slot(kColorLastHighlight));
+}
