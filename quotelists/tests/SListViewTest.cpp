@@ -15,6 +15,7 @@
 #include "core/ZOLTDoc.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "quotelists/SListView.h"
+#include "quotelists/tests/PngFile.h"
 #include "resources/zolt/resource.h"
 
 using namespace feedpayload;
@@ -61,7 +62,7 @@ CSecurity Make(MarketTag market, const char* code, const char* name, float prevC
 }
 
 // The window as it is on the screen, for people to look at.
-void SaveWindowBmp(HWND hWnd, const char* path) {
+void SaveWindowPng(HWND hWnd, const char* path) {
   RECT r;
   ::GetWindowRect(hWnd, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -78,16 +79,7 @@ void SaveWindowBmp(HWND hWnd, const char* path) {
   HGDIOBJ old = ::SelectObject(mem, bmp);
   ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
   ::GdiFlush();
-  if (FILE* f = fopen(path, "wb")) {
-    BITMAPFILEHEADER fh = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(fh) + sizeof(BITMAPINFOHEADER);
-    fh.bfSize = fh.bfOffBits + w * h * 4;
-    fwrite(&fh, sizeof(fh), 1, f);
-    fwrite(&bi.bmiHeader, sizeof(bi.bmiHeader), 1, f);
-    fwrite(bits, 4, (size_t)w * h, f);
-    fclose(f);
-  }
+  pngfile::Write(path, static_cast<const uint32_t*>(bits), w, h);
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
   ::DeleteDC(mem);
@@ -134,24 +126,7 @@ class Rendering {
     if (!grid.GetCellRect(row, col, &r)) return 0xFFFFFFFF;
     return Pixel(r.left + 1, r.top + 1);
   }
-  void SaveBmp(const char* path) const {
-    FILE* f = fopen(path, "wb");
-    if (f == nullptr) return;
-    BITMAPFILEHEADER fh = {};
-    BITMAPINFOHEADER ih = {};
-    ih.biSize = sizeof(ih);
-    ih.biWidth = m_width;
-    ih.biHeight = -m_height;
-    ih.biPlanes = 1;
-    ih.biBitCount = 32;
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(fh) + sizeof(ih);
-    fh.bfSize = fh.bfOffBits + m_width * m_height * 4;
-    fwrite(&fh, sizeof(fh), 1, f);
-    fwrite(&ih, sizeof(ih), 1, f);
-    fwrite(m_bits, 4, (size_t)m_width * m_height, f);
-    fclose(f);
-  }
+  void SavePng(const char* path) const { pngfile::Write(path, reinterpret_cast<const uint32_t*>(m_bits), m_width, m_height); }
 
  private:
   int m_width, m_height;
@@ -257,8 +232,9 @@ TEST_F(QuoteListView, ShowsTheBaseRateGroupWithTitlesAndPrices) {
   int last = ColumnOfField(kFieldLast);
   ASSERT_GT(last, 0);
   EXPECT_EQ(Column(last), (std::vector<std::string>{"86.0000", "1.1000", "1.9000"}));
-  // The current security's row holds the focus.
+  // The current security's row holds the focus; the rebuild leaves no row selected.
   EXPECT_EQ(Grid().GetFocusCell(), CellId(1, 3));
+  EXPECT_EQ(Grid().GetSelectedCount(), 0);
 
   Rendering picture(Grid());
   EXPECT_EQ(picture.CellBackground(Grid(), 2, last), Slot(kColorListBackground));
@@ -313,11 +289,11 @@ TEST_F(QuoteListView, ALiveUpdateChangesTheCellAndHighlightsItFor1200ms) {
     Rendering picture(Grid());
     EXPECT_EQ(picture.CellBackground(Grid(), 2, last), Slot(kColorLastHighlight));
     EXPECT_EQ(picture.CellBackground(Grid(), 3, last), Slot(kColorListBackground));
-    picture.SaveBmp("quote-list-highlight.bmp");
+    picture.SavePng("quote-list-grid.png");
     frame->UpdateWindow();
     view->UpdateWindow();
     Grid().UpdateWindow();
-    SaveWindowBmp(frame->m_hWnd, "quote-list-window.bmp");
+    SaveWindowPng(frame->m_hWnd, "quote-list-window.png");
   }
   // A second message 1000 ms later keeps the highlight until 1200 ms after it.
   PumpFor(1000);
