@@ -120,7 +120,8 @@ LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM lParam) {
   if (hFont != 0 && ::GetObjectA((HFONT)hFont, sizeof(lf), &lf) == sizeof(lf)) {
     ApplyFont(lf);
   }
-  if (LOWORD(lParam) && m_hWnd != nullptr) Invalidate();
+  (void)lParam;
+  if (m_hWnd != nullptr) Invalidate();
   return result;
 }
 
