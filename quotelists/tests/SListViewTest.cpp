@@ -380,3 +380,30 @@ TEST_F(QuoteListView, ALiveUpdateResortsAndTheFocusStaysWithTheSecurity) {
   EXPECT_TRUE(Grid().IsCellSelected(1, 0));
   EXPECT_EQ(Grid().GetItemBkColour(1, last), Slot(kColorLastHighlight));
 }
+
+TEST_F(QuoteListView, ASwitchedGroupIsSortedByTheSameColumnWithoutTheMark) {
+  int last = ColumnOfField(kFieldLast);
+  ClickGrid(0, last);
+  ClickGrid(0, last);  // ascending
+  view->SelectGroup(kMarketSHQH);
+  EXPECT_EQ(view->GetSortColumn(), last);
+  EXPECT_STREQ(Grid().GetItemText(0, last), GetQuoteFieldTitle((int)Grid().GetItemData(0, last)));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"al0512", "cu0512"}));
+  EXPECT_EQ(Grid().GetFocusCell(), CellId(1, 3));
+}
+
+TEST_F(QuoteListView, TheCustomGroupIsNotRefilledByFeedMessages) {
+  view->SelectGroup(kMarketSELF);
+  ASSERT_EQ(Grid().GetRowCount(), 2);
+  view->SendMessage(WM_FOREX_SNAPSHOT, 0, 0);
+  Bytes block;
+  PostForexQuote({{1414, 0, 0}}, block);
+  EXPECT_EQ(Grid().GetRowCount(), 2);
+  EXPECT_EQ(Grid().GetItemText(1, 1), "");
+  // A base-rate snapshot reloads the base rates when they are shown.
+  view->SelectGroup(kMarketJZWH);
+  GetSecurityList().Add(Make(kMarketJZWH, "1003", "日元", 1.0f, 1.0f));
+  GetSecurityList().RebuildIndex();
+  view->SendMessage(WM_FOREX_SNAPSHOT, 0, 0);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1414", "1001", "1002", "1003"}));
+}
