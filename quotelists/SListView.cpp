@@ -5,6 +5,7 @@
 #include "core/QuoteField.h"
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
+#include "resources/zolt/resource.h"
 
 IMPLEMENT_DYNCREATE(CSListView, CView)
 
@@ -18,6 +19,9 @@ BEGIN_MESSAGE_MAP(CSListView, CView)
   ON_MESSAGE(WM_FOREX_REALTIME, OnForexQuotes)
   ON_MESSAGE(WM_FUTURES_REALTIME, OnFuturesQuotes)
   ON_MESSAGE(WM_FOREX_SNAPSHOT, OnReloadGroup)
+  ON_COMMAND_RANGE(ID_FOREX_QUOTES, ID_FOREX_QUOTES, OnGroupCommand)
+  ON_COMMAND_RANGE(ID_SHANGHAI_FUTURES, ID_ZHENGZHOU_FUTURES, OnGroupCommand)
+  ON_COMMAND_RANGE(ID_CUSTOM_GROUP, ID_CUSTOM_GROUP, OnGroupCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -146,6 +150,20 @@ void CSListView::OnLButtonDown(UINT, CPoint point) {
 }
 
 // ---------------------------------------------------------------- groups and columns
+
+// The application's group commands: while the list is the active view they
+// reach it first; otherwise the application shows the list and passes the
+// command on to it.
+void CSListView::OnGroupCommand(UINT nID) {
+  switch (nID) {
+    case ID_FOREX_QUOTES: SelectGroup(kMarketJZWH); break;
+    case ID_SHANGHAI_FUTURES: SelectGroup(kMarketSHQH); break;
+    case ID_DALIAN_FUTURES: SelectGroup(kMarketDLQH); break;
+    case ID_ZHENGZHOU_FUTURES: SelectGroup(kMarketZZQH); break;
+    case ID_CUSTOM_GROUP: SelectGroup(kMarketSELF); break;
+    default: break;
+  }
+}
 
 void CSListView::LoadGroup(int listType, LPCTSTR data) {
   GetViewList().FillByType(listType, data);

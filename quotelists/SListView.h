@@ -58,6 +58,7 @@ class CSListView : public CView {
   LRESULT OnForexQuotes(WPARAM wParam, LPARAM lParam);
   LRESULT OnFuturesQuotes(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadGroup(WPARAM wParam, LPARAM lParam);
+  void OnGroupCommand(UINT nID);
 
   static const UINT kGridId = 100;
   static const UINT_PTR kHighlightTimer = 1;

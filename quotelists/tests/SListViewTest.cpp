@@ -407,3 +407,18 @@ TEST_F(QuoteListView, TheCustomGroupIsNotRefilledByFeedMessages) {
   view->SendMessage(WM_FOREX_SNAPSHOT, 0, 0);
   EXPECT_EQ(Column(1), (std::vector<std::string>{"1414", "1001", "1002", "1003"}));
 }
+
+TEST_F(QuoteListView, TheGroupCommandsSelectTheirGroups) {
+  struct Case {
+    UINT id;
+    MarketTag tag;
+  } cases[] = {{ID_SHANGHAI_FUTURES, kMarketSHQH}, {ID_DALIAN_FUTURES, kMarketDLQH}, {ID_ZHENGZHOU_FUTURES, kMarketZZQH},
+               {ID_CUSTOM_GROUP, kMarketSELF}, {ID_FOREX_QUOTES, kMarketJZWH}};
+  for (const Case& c : cases) {
+    // Through the main frame, as the menu sends them.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+    Pump();
+    EXPECT_EQ(view->GetGroupTag(), c.tag) << c.id;
+  }
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1414", "1001", "1002"}));
+}
