@@ -148,7 +148,8 @@ HWND ZoltExe::mainWnd;
 
 TEST_F(ZoltExe, MainWindowShowsItsCaptionTextsMaximised) {
   ASSERT_NE(mainWnd, nullptr) << "no main window";
-  EXPECT_EQ(WindowText(mainWnd), "VanteloQuorvia");
+  // The quote list's maximised child frame adds its title: "VanteloQuorvia - [ZOLT]".
+  EXPECT_EQ(WindowText(mainWnd).rfind("VanteloQuorvia", 0), 0u) << WindowText(mainWnd);
   EXPECT_TRUE(IsZoomed(mainWnd));
   // The standard caption is gone: the frame draws its own.
   EXPECT_EQ(GetWindowLongA(mainWnd, GWL_STYLE) & WS_CAPTION, 0);
@@ -292,7 +293,7 @@ TEST_F(ZoltExe, SecondCopyShowsTheMessageAndLeavesTheFirstAlone) {
   CloseHandle(second.hThread);
   EXPECT_TRUE(Running(first));
   EXPECT_TRUE(IsWindowVisible(mainWnd));
-  EXPECT_EQ(WindowText(mainWnd), "VanteloQuorvia");
+  EXPECT_EQ(WindowText(mainWnd).rfind("VanteloQuorvia", 0), 0u) << WindowText(mainWnd);
 }
 
 // For people to look at; nothing is asserted about the pixels.
