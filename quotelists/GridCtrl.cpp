@@ -280,6 +280,28 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   if (oldFont != nullptr) ::SelectObject(pDC->m_hDC, oldFont);
 }
 
+// Cells of rows firstRow..lastRow and columns firstCol..lastCol, laid out from
+// (left, top); only those that meet the clip box are drawn.
+void CGridCtrl::DrawCellBlock(CDC* pDC, const CRect& clipRect, int firstRow, int lastRow, int top, int firstCol,
+                              int lastCol, int left) {
+  CRect rect;
+  rect.bottom = top - 1;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    rect.top = rect.bottom + 1;
+    rect.bottom = rect.top + GetRowHeight(row) - 1;
+    if (rect.top > clipRect.bottom) break;
+    if (rect.bottom < clipRect.top) continue;
+    rect.right = left - 1;
+    for (int col = firstCol; col <= lastCol; ++col) {
+      rect.left = rect.right + 1;
+      rect.right = rect.left + GetColumnWidth(col) - 1;
+      if (rect.left > clipRect.right) break;
+      if (rect.right < clipRect.left) continue;
+      DrawCell(pDC, row, col, rect);
+    }
+  }
+}
+
 void CGridCtrl::DrawCells(CDC* pDC, const CRect& clipRect) {
   int fixedRowHeight = GetFixedRowHeight();
   int fixedColWidth = GetFixedColumnWidth();
@@ -287,67 +309,18 @@ void CGridCtrl::DrawCells(CDC* pDC, const CRect& clipRect) {
   CellRange visible = GetVisibleNonFixedCellRange(&visRect);
   int minVisibleRow = visible.GetMinRow(), minVisibleCol = visible.GetMinCol();
   int maxVisibleRow = visible.GetMaxRow(), maxVisibleCol = visible.GetMaxCol();
-  CRect rect, cellRect;
+  // The visible rows and columns lie past the fixed ones, or there are none.
+  const bool rowsVisible = minVisibleRow >= m_nFixedRows;
+  const bool colsVisible = minVisibleCol >= m_nFixedCols;
 
-  // Corner cells.
-  rect.bottom = -1;
-  for (int row = 0; row < m_nFixedRows; ++row) {
-    rect.top = rect.bottom + 1;
-    rect.bottom = rect.top + GetRowHeight(row) - 1;
-    rect.right = -1;
-    for (int col = 0; col < m_nFixedCols; ++col) {
-      rect.left = rect.right + 1;
-      rect.right = rect.left + GetColumnWidth(col) - 1;
-      if (cellRect.IntersectRect(&rect, &clipRect)) DrawCell(pDC, row, col, rect);
-    }
-  }
-  // Fixed rows over the visible columns.
-  rect.bottom = -1;
-  for (int row = 0; row < m_nFixedRows; ++row) {
-    rect.top = rect.bottom + 1;
-    rect.bottom = rect.top + GetRowHeight(row) - 1;
-    if (rect.top > clipRect.bottom) break;
-    rect.right = fixedColWidth - 1;
-    for (int col = minVisibleCol; col <= maxVisibleCol && col >= m_nFixedCols; ++col) {
-      rect.left = rect.right + 1;
-      rect.right = rect.left + GetColumnWidth(col) - 1;
-      if (rect.left > clipRect.right) break;
-      if (rect.right < clipRect.left) continue;
-      DrawCell(pDC, row, col, rect);
-    }
-  }
-  // Fixed columns of the visible rows.
-  rect.bottom = fixedRowHeight - 1;
-  for (int row = minVisibleRow; row <= maxVisibleRow && row >= m_nFixedRows; ++row) {
-    rect.top = rect.bottom + 1;
-    rect.bottom = rect.top + GetRowHeight(row) - 1;
-    if (rect.top > clipRect.bottom) break;
-    if (rect.bottom < clipRect.top) continue;
-    rect.right = -1;
-    for (int col = 0; col < m_nFixedCols; ++col) {
-      rect.left = rect.right + 1;
-      rect.right = rect.left + GetColumnWidth(col) - 1;
-      if (rect.left > clipRect.right) break;
-      if (rect.right < clipRect.left) continue;
-      DrawCell(pDC, row, col, rect);
-    }
-  }
-  // The visible non-fixed cells.
-  rect.bottom = fixedRowHeight - 1;
-  for (int row = minVisibleRow; row <= maxVisibleRow && row >= m_nFixedRows; ++row) {
-    rect.top = rect.bottom + 1;
-    rect.bottom = rect.top + GetRowHeight(row) - 1;
-    if (rect.top > clipRect.bottom) break;
-    if (rect.bottom < clipRect.top) continue;
-    rect.right = fixedColWidth - 1;
-    for (int col = minVisibleCol; col <= maxVisibleCol && col >= m_nFixedCols; ++col) {
-      rect.left = rect.right + 1;
-      rect.right = rect.left + GetColumnWidth(col) - 1;
-      if (rect.left > clipRect.right) break;
-      if (rect.right < clipRect.left) continue;
-      DrawCell(pDC, row, col, rect);
-    }
-  }
+  DrawCellBlock(pDC, clipRect, 0, m_nFixedRows - 1, 0, 0, m_nFixedCols - 1, 0);  // corner
+  if (colsVisible)  // fixed rows over the visible columns
+    DrawCellBlock(pDC, clipRect, 0, m_nFixedRows - 1, 0, minVisibleCol, maxVisibleCol, fixedColWidth);
+  if (rowsVisible)  // fixed columns of the visible rows
+    DrawCellBlock(pDC, clipRect, minVisibleRow, maxVisibleRow, fixedRowHeight, 0, m_nFixedCols - 1, 0);
+  if (rowsVisible && colsVisible)
+    DrawCellBlock(pDC, clipRect, minVisibleRow, maxVisibleRow, fixedRowHeight, minVisibleCol, maxVisibleCol,
+                  fixedColWidth);
 
   if (m_nGridLines == GVL_NONE || minVisibleRow < 0 || minVisibleCol < 0) return;
   CPen pen;

@@ -74,6 +74,8 @@ class CGridCtrl : public CWnd, public CGridModel {
 
   void EraseBkgnd(CDC* pDC);
   void DrawCells(CDC* pDC, const CRect& clipRect);
+  void DrawCellBlock(CDC* pDC, const CRect& clipRect, int firstRow, int lastRow, int top, int firstCol, int lastCol,
+                     int left);
   // The font of a cell's LOGFONT: the grid's own fonts when it matches, else
   // a font made for the call, owned by temp.
   HFONT FontFor(const GRIDLOGFONT& lf, BOOL bBold, CFont& temp) const;
