@@ -11,6 +11,7 @@
 
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedProtocol.h"
+#include "platform/quotefeed/ProxyHandshake.h"
 
 namespace {
 
@@ -215,6 +216,91 @@ bool SendAll(SOCKET s, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// Host names are looked up here; an address that cannot be had gives INADDR_NONE.
+in_addr Resolve(const char* host) {
+  in_addr a;
+  a.s_addr = inet_addr(host);
+  if (a.s_addr == INADDR_NONE && host[0]) {
+    hostent* he = gethostbyname(host);
+    if (he && he->h_length == 4) std::memcpy(&a, he->h_addr_list[0], 4);
+  }
+  return a;
+}
+
+bool PastDeadline(DWORD start, int timeoutMs) { return (int)(GetTickCount() - start) > timeoutMs; }
+
+// Connects without blocking, so the time-out and a disconnect can end the wait; the
+// socket is left blocking.
+bool ConnectSocket(SOCKET s, in_addr address, int port, DWORD start, int timeoutMs, volatile LONG* stop) {
+  if (s == INVALID_SOCKET || port <= 0 || port >= 65536 || address.s_addr == INADDR_NONE) return false;
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons((u_short)port);
+  addr.sin_addr = address;
+  u_long nb = 1;
+  ioctlsocket(s, FIONBIO, &nb);
+  int r = connect(s, (sockaddr*)&addr, sizeof addr);
+  bool ok = r == 0 || WSAGetLastError() == WSAEWOULDBLOCK;
+  while (ok && r != 0) {
+    if (*stop || PastDeadline(start, timeoutMs)) {
+      ok = false;
+      break;
+    }
+    fd_set wr, ex;
+    FD_ZERO(&wr);
+    FD_ZERO(&ex);
+    FD_SET(s, &wr);
+    FD_SET(s, &ex);
+    timeval tv = {0, 100000};
+    int n = select(0, nullptr, &wr, &ex, &tv);
+    if (n < 0 || FD_ISSET(s, &ex)) ok = false;
+    if (n > 0 && FD_ISSET(s, &wr)) {
+      int err = 0;
+      int len = sizeof err;
+      getsockopt(s, SOL_SOCKET, SO_ERROR, (char*)&err, &len);
+      ok = err == 0;
+      break;
+    }
+  }
+  nb = 0;
+  if (ok) ioctlsocket(s, FIONBIO, &nb);
+  return ok;
+}
+
+// Speaks the proxy's handshake on a connected socket until the tunnel to the quote
+// server is up, within what is left of the connect time-out. The bytes that came
+// with the proxy's last reply belong to the quote stream and are returned in
+// `early`.
+bool OpenTunnel(SOCKET s, const proxyhs::Target& target, DWORD start, int timeoutMs, volatile LONG* stop,
+                std::vector<uint8_t>* early) {
+  proxyhs::CProxyHandshake h;
+  if (!h.Start(target)) return false;
+  uint8_t buf[4096];
+  for (;;) {
+    std::vector<uint8_t> out = h.TakeOutput();
+    bool sent = SendAll(s, out);
+    SecureZeroMemory(out.data(), out.size());
+    if (!sent) return false;
+    if (h.GetStatus() != proxyhs::kPending) break;
+    if (*stop || PastDeadline(start, timeoutMs)) return false;
+    fd_set rd;
+    FD_ZERO(&rd);
+    FD_SET(s, &rd);
+    timeval tv = {0, 100000};
+    int n = select(0, &rd, nullptr, nullptr, &tv);
+    if (n < 0) return false;
+    if (n == 0) continue;
+    int got = recv(s, (char*)buf, sizeof buf, 0);
+    if (got <= 0)
+      h.Closed();
+    else
+      h.Feed(buf, (size_t)got);
+  }
+  if (h.GetStatus() != proxyhs::kConnected) return false;
+  *early = h.Leftover();
+  return true;
+}
+
 std::vector<uint8_t> HelloFrame(bool forex) {
   feedproto::Frame f;
   f.type = feedproto::kHello;
@@ -236,6 +322,17 @@ struct CFeedLink::Thread {
   HWND hwnd = nullptr;
   char host[64] = {};
   int port = 0;
+  // Used when kind is 1 to 4 and the proxy has a host and a port.
+  uint32_t proxyKind = 0;
+  char proxyHost[64] = {};
+  int proxyPort = 0;
+  bool proxyAuth = false;
+  char proxyUser[100] = {};
+  char proxyPass[100] = {};
+
+  bool UsesProxy() const { return proxyKind >= 1 && proxyKind <= 4 && proxyHost[0] && proxyPort > 0; }
+  void ForgetPassword() { SecureZeroMemory(proxyPass, sizeof proxyPass); }
+  ~Thread() { ForgetPassword(); }
 };
 
 CFeedLink::CFeedLink(bool forex) : m_forex(forex) {
@@ -259,6 +356,14 @@ int CFeedLink::Connect(const void* connectBlock) {
   t->hwnd = (HWND)(uintptr_t)c.window;
   std::memcpy(t->host, c.serverHost, sizeof t->host);
   t->port = c.serverPort;
+  t->proxyKind = c.proxyKind;
+  std::memcpy(t->proxyHost, c.proxyHost, sizeof t->proxyHost);
+  t->proxyPort = c.proxyPort;
+  t->proxyAuth = c.proxyAuth == 1;
+  std::memcpy(t->proxyUser, c.proxyUser, sizeof t->proxyUser);
+  std::memcpy(t->proxyPass, c.proxyPass, sizeof t->proxyPass);
+  SecureZeroMemory(&c, sizeof c);
+  SecureZeroMemory(copy, sizeof copy);
   EnterCriticalSection(&m_lock);
   m_thread = t;
   t->handle = CreateThread(nullptr, 0, ThreadMain, t, 0, nullptr);
@@ -344,72 +449,67 @@ void CFeedLink::SendPendingLocked(Thread* t) {
   m_pending.clear();
 }
 
+// Opens the byte stream to the quote server: directly, or through the configured
+// proxy. Both the connect and the proxy's handshake fall within one time-out.
+bool CFeedLink::OpenStream(Thread* t, UINT_PTR s, std::vector<uint8_t>* early) {
+  const int timeout = TimeoutMs();
+  const DWORD start = GetTickCount();
+  if (!t->UsesProxy()) return ConnectSocket(s, Resolve(t->host), t->port, start, timeout, &t->stop);
+  proxyhs::Target target;
+  target.kind = (proxyhs::Kind)t->proxyKind;
+  target.host = t->host;
+  target.port = t->port;
+  if (target.kind == proxyhs::kSocks4) {
+    // SOCKS4 carries an address only, so the name is looked up on this side.
+    in_addr a = Resolve(t->host);
+    if (a.s_addr == INADDR_NONE) return false;
+    std::memcpy(target.ipv4, &a, 4);
+  }
+  target.auth = t->proxyAuth;
+  if (target.auth) {
+    target.user = t->proxyUser;
+    target.password = t->proxyPass;
+  }
+  t->ForgetPassword();
+  bool ok = ConnectSocket(s, Resolve(t->proxyHost), t->proxyPort, start, timeout, &t->stop) &&
+            OpenTunnel(s, target, start, timeout, &t->stop, early);
+  if (!target.password.empty()) SecureZeroMemory(&target.password[0], target.password.size());
+  return ok;
+}
+
 void CFeedLink::Run(Thread* t) {
   const int timeout = TimeoutMs();
   SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons((u_short)t->port);
-  addr.sin_addr.s_addr = inet_addr(t->host);
-  if (addr.sin_addr.s_addr == INADDR_NONE && t->host[0]) {
-    hostent* he = gethostbyname(t->host);
-    if (he && he->h_length == 4) std::memcpy(&addr.sin_addr, he->h_addr_list[0], 4);
-  }
-  bool ok = s != INVALID_SOCKET && t->port > 0 && t->port < 65536 && addr.sin_addr.s_addr != INADDR_NONE;
-  // Connect without blocking, so the time-out and a disconnect can end the wait.
-  if (ok) {
-    u_long nb = 1;
-    ioctlsocket(s, FIONBIO, &nb);
-    int r = connect(s, (sockaddr*)&addr, sizeof addr);
-    ok = r == 0 || WSAGetLastError() == WSAEWOULDBLOCK;
-    DWORD start = GetTickCount();
-    while (ok && r != 0) {
-      if (t->stop || (int)(GetTickCount() - start) > timeout) {
-        ok = false;
-        break;
-      }
-      fd_set wr, ex;
-      FD_ZERO(&wr);
-      FD_ZERO(&ex);
-      FD_SET(s, &wr);
-      FD_SET(s, &ex);
-      timeval tv = {0, 100000};
-      int n = select(0, nullptr, &wr, &ex, &tv);
-      if (n < 0 || FD_ISSET(s, &ex)) ok = false;
-      if (n > 0 && FD_ISSET(s, &wr)) {
-        int err = 0;
-        int len = sizeof err;
-        getsockopt(s, SOL_SOCKET, SO_ERROR, (char*)&err, &len);
-        ok = err == 0;
-        break;
-      }
-    }
-    nb = 0;
-    if (ok) ioctlsocket(s, FIONBIO, &nb);
-  }
+  std::vector<uint8_t> early;
+  bool ok = s != INVALID_SOCKET && OpenStream(t, s, &early);
   if (ok) ok = SendAll(s, HelloFrame(m_forex));
 
   feedproto::FrameDecoder decoder;
   std::vector<uint8_t> buf(64 * 1024);
   bool loggedIn = false, refused = false;
   DWORD start = GetTickCount();
+  if (ok && !early.empty()) ok = decoder.Feed(early.data(), early.size());
+  bool pending = ok && !early.empty();
   while (ok && !t->stop) {
     if (!loggedIn && (int)(GetTickCount() - start) > timeout) {
       ok = false;
       break;
     }
-    fd_set rd;
-    FD_ZERO(&rd);
-    FD_SET(s, &rd);
-    timeval tv = {0, 100000};
-    int n = select(0, &rd, nullptr, nullptr, &tv);
-    if (n < 0) ok = false;
-    if (n <= 0) continue;
-    int got = recv(s, (char*)buf.data(), (int)buf.size(), 0);
-    if (got <= 0 || !decoder.Feed(buf.data(), (size_t)got)) {
-      ok = false;
-      break;
+    if (!pending) {
+      fd_set rd;
+      FD_ZERO(&rd);
+      FD_SET(s, &rd);
+      timeval tv = {0, 100000};
+      int n = select(0, &rd, nullptr, nullptr, &tv);
+      if (n < 0) ok = false;
+      if (n <= 0) continue;
+      int got = recv(s, (char*)buf.data(), (int)buf.size(), 0);
+      if (got <= 0 || !decoder.Feed(buf.data(), (size_t)got)) {
+        ok = false;
+        break;
+      }
     }
+    pending = false;
     feedproto::Frame f;
     while (ok && decoder.Next(f)) {
       if (!loggedIn) {

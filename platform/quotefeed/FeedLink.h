@@ -22,6 +22,7 @@ class CFeedLink {
   struct Thread;
   static DWORD WINAPI ThreadMain(void* param);
   void Run(Thread* t);
+  bool OpenStream(Thread* t, UINT_PTR socket, std::vector<uint8_t>* early);  // a SOCKET
   void PostFailure(Thread* t, bool loggedIn, bool refused);
   void SendPendingLocked(Thread* t);
   void StopThread();

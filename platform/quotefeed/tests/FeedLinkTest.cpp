@@ -2,7 +2,9 @@
 // run-with-server.sh, which passes its ports in QUOTEFEED_PORTS). A hidden "main"
 // window receives the libraries' messages, copies each block and re-posts the
 // message to a "view" window, which reads the same block again later; with
-// QUOTEFEED_POISON=1 a block freed too early shows as 0xDD bytes there.
+// QUOTEFEED_POISON=1 a block freed too early shows as 0xDD bytes there. The proxy
+// tests also need the test proxy (run-with-proxy.sh, QUOTEFEED_PROXIES).
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -23,8 +25,8 @@ using feedwire::GetU32;
 
 namespace {
 
-int Port(const char* name) {
-  const char* env = std::getenv("QUOTEFEED_PORTS");
+int PortIn(const char* variable, const char* name) {
+  const char* env = std::getenv(variable);
   if (!env) return 0;
   std::string all = env, key = std::string(name) + ":";
   size_t at = 0;
@@ -37,6 +39,46 @@ int Port(const char* name) {
   }
   return 0;
 }
+
+int Port(const char* name) { return PortIn("QUOTEFEED_PORTS", name); }
+int ProxyPort(const char* name) { return PortIn("QUOTEFEED_PROXIES", name); }
+
+// The number of tunnels the test proxy has opened through its port `name`, from its
+// control port; -1 when it cannot be asked.
+int Tunnels(const char* name) {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons((u_short)ProxyPort("control-stats"));
+  addr.sin_addr.s_addr = inet_addr("127.0.0.1");
+  std::string text;
+  if (s != INVALID_SOCKET && connect(s, (sockaddr*)&addr, sizeof addr) == 0) {
+    char buf[512];
+    int n;
+    while ((n = recv(s, buf, sizeof buf, 0)) > 0) text.append(buf, (size_t)n);
+  }
+  if (s != INVALID_SOCKET) closesocket(s);
+  WSACleanup();
+  std::string key = std::string("\n") + name + " ";
+  text = "\n" + text;
+  size_t at = text.find(key);
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+}
+
+// The proxy part of a connect record.
+struct ProxySettings {
+  uint32_t kind;  // 1 SOCKS4, 2 SOCKS4A, 3 SOCKS5, 4 HTTP1.1
+  int port;
+  bool auth;
+  const char* user;
+  const char* pass;
+};
+
+// The test proxy resolves this name to 127.0.0.1; the libraries cannot, so a link
+// that reaches the quote server by it went through the proxy.
+const char kProxyOnlyHost[] = "quotes.zolt.test";
 
 struct Received {
   UINT msg;
@@ -148,12 +190,22 @@ class FeedLinkTest : public ::testing::Test {
     DestroyWindow(g_view);
   }
 
-  std::vector<uint8_t> Block(int port) {
+  std::vector<uint8_t> Block(int port, const ProxySettings* proxy = nullptr, const char* host = "127.0.0.1") {
     std::vector<uint8_t> b(kConnectBlockSize);
     ConnectFields c = {};
-    std::strcpy(c.serverHost, "127.0.0.1");
+    std::strcpy(c.serverHost, host);
     c.serverPort = port;
     c.window = (uint32_t)(uintptr_t)m_main;
+    std::strcpy(c.proxyUser, "0");  // what the terminal hands over when no user is set
+    std::strcpy(c.proxyPass, "0");
+    if (proxy) {
+      std::strcpy(c.proxyHost, "127.0.0.1");
+      c.proxyPort = proxy->port;
+      c.proxyKind = proxy->kind;
+      c.proxyAuth = proxy->auth ? 1 : 0;
+      std::strcpy(c.proxyUser, proxy->user);
+      std::strcpy(c.proxyPass, proxy->pass);
+    }
     WriteConnectBlock(b.data(), c);
     return b;
   }
@@ -164,15 +216,15 @@ class FeedLinkTest : public ::testing::Test {
   }
 
   // Connects the forex library the way the terminal does: on a short worker thread.
-  void ConnectForex(int port) {
-    m_forexBlock = Block(port);
+  void ConnectForex(int port, const ProxySettings* proxy = nullptr, const char* host = "127.0.0.1") {
+    m_forexBlock = Block(port, proxy, host);
     HANDLE t = CreateThread(nullptr, 0, ForexConnectThread, m_forexBlock.data(), 0, nullptr);
     WaitForSingleObject(t, 5000);
     CloseHandle(t);
   }
 
-  void ConnectFutures(int port) {
-    std::vector<uint8_t> b = Block(port);
+  void ConnectFutures(int port, const ProxySettings* proxy = nullptr, const char* host = "127.0.0.1") {
+    std::vector<uint8_t> b = Block(port, proxy, host);
     ASSERT_EQ(QhInterface(120, b.data()), 1);
     std::memset(b.data(), 0xEE, b.size());  // the library copied it on entry
     QhInterface(123, nullptr);
@@ -383,4 +435,115 @@ TEST_F(FeedLinkTest, DisconnectKeepsQueuedBlocksAndLaterReleasesAll) {
   QhInterface(QUOTEFEED_CMD_BLOCKS_HELD, &heldQh);
   EXPECT_EQ(heldFx, 0);
   EXPECT_EQ(heldQh, 0);
+}
+
+// Each library logs in through each kind of proxy, with and without credentials, and
+// the proxy counts the tunnels it carried.
+TEST_F(FeedLinkTest, BothLibrariesLogInThroughEachProxyKind) {
+  ASSERT_NE(ProxyPort("control-stats"), 0) << "QUOTEFEED_PROXIES is not set: run through run-with-proxy.sh";
+  struct Case {
+    const char* proxy;
+    ProxySettings settings;
+    const char* host;  // SOCKS4 carries an address, so the name is not usable there
+  } cases[] = {
+      {"http-open", {4, 0, false, "0", "0"}, kProxyOnlyHost},
+      {"http-auth", {4, 0, true, "zolt", "pa ss:9"}, kProxyOnlyHost},
+      {"socks4-open", {1, 0, false, "0", "0"}, "127.0.0.1"},
+      {"socks4-auth", {1, 0, true, "zolt", "not sent"}, "127.0.0.1"},
+      {"socks4a-open", {2, 0, false, "0", "0"}, kProxyOnlyHost},
+      {"socks5-open", {3, 0, false, "0", "0"}, kProxyOnlyHost},
+      {"socks5-auth", {3, 0, true, "zolt", "pa ss:9"}, kProxyOnlyHost},
+  };
+  for (Case& c : cases) {
+    c.settings.port = ProxyPort(c.proxy);
+    ASSERT_NE(c.settings.port, 0) << c.proxy;
+    int before = Tunnels(c.proxy);
+    ASSERT_GE(before, 0) << c.proxy;
+    g_received.clear();
+    ConnectForex(Port("forex-ok"), &c.settings, c.host);
+    ConnectFutures(Port("futures-ok"), &c.settings, c.host);
+    const Received* fx = WaitFor(kMsgForexCodeList, 5000);
+    EXPECT_NE(fx, nullptr) << c.proxy << ": forex code list";
+    if (fx) {
+      EXPECT_GE(GetU16(fx->lCopy.data(), 4), 10u) << c.proxy;
+    }
+    EXPECT_NE(WaitFor(kMsgForexRealtime, 3000), nullptr) << c.proxy << ": forex stream";
+    const Received* qh = WaitFor(kMsgFuturesCodeList, 5000);
+    EXPECT_NE(qh, nullptr) << c.proxy << ": futures code list";
+    if (qh) {
+      EXPECT_GT(GetU32(qh->lCopy.data(), 4), 10u) << c.proxy;
+    }
+    EXPECT_EQ(Count(kMsgForexLinkError), 0) << c.proxy;
+    EXPECT_EQ(Count(kMsgFuturesError), 0) << c.proxy;
+    EXPECT_EQ(Tunnels(c.proxy), before + 2) << c.proxy;
+    GetFreInfo(0xFFFF, nullptr);
+    QhInterface(121, nullptr);
+    Pump(200);
+  }
+}
+
+// A proxy that fails in any way ends in the same messages as an unreachable server.
+TEST_F(FeedLinkTest, ProxyFailuresEndInConnectFailed) {
+  ASSERT_NE(ProxyPort("control-stats"), 0) << "QUOTEFEED_PROXIES is not set: run through run-with-proxy.sh";
+  struct Case {
+    const char* name;
+    int proxyPort;
+    ProxySettings settings;
+    const char* host;
+    int serverPort;  // 0: the ok port of each library
+    const char* counted;  // a proxy port whose tunnel count must not move
+  } cases[] = {
+      {"http wrong password", ProxyPort("http-auth"), {4, 0, true, "zolt", "wrong"}, kProxyOnlyHost, 0, "http-auth"},
+      {"http without credentials", ProxyPort("http-auth"), {4, 0, false, "0", "0"}, kProxyOnlyHost, 0, "http-auth"},
+      {"socks4 wrong user", ProxyPort("socks4-auth"), {1, 0, true, "other", "x"}, "127.0.0.1", 0, "socks4-auth"},
+      {"socks5 wrong password", ProxyPort("socks5-auth"), {3, 0, true, "zolt", "wrong"}, kProxyOnlyHost, 0,
+       "socks5-auth"},
+      {"socks5 without credentials", ProxyPort("socks5-auth"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0,
+       "socks5-auth"},
+      {"http refused", ProxyPort("http-refuse"), {4, 0, false, "0", "0"}, kProxyOnlyHost, 0, "http-refuse"},
+      {"socks4 refused", ProxyPort("socks4-refuse"), {1, 0, false, "0", "0"}, "127.0.0.1", 0, "socks4-refuse"},
+      {"socks5 refused", ProxyPort("socks5-refuse"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-refuse"},
+      {"socks4 spoken to an http proxy", ProxyPort("http-open"), {1, 0, false, "0", "0"}, "127.0.0.1", 0,
+       "http-open"},
+      {"plain socks4 to a 4A-only proxy", ProxyPort("socks4a-open"), {1, 0, false, "0", "0"}, "127.0.0.1", 0,
+       "socks4a-open"},
+      {"proxy port closed", Port("forex-closed"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-open"},
+      {"proxy never answers", ProxyPort("socks5-silent"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0,
+       "socks5-open"},
+      {"server behind the proxy closed", ProxyPort("http-open"), {4, 0, false, "0", "0"}, "127.0.0.1", -1,
+       "http-open"},
+  };
+  for (Case& c : cases) {
+    ASSERT_NE(c.proxyPort, 0) << c.name;
+    c.settings.port = c.proxyPort;
+    int before = Tunnels(c.counted);
+    g_received.clear();
+    ConnectForex(c.serverPort ? Port("forex-closed") : Port("forex-ok"), &c.settings, c.host);
+    ConnectFutures(c.serverPort ? Port("futures-closed") : Port("futures-ok"), &c.settings, c.host);
+    // Well within two time-outs (1.5 s each under test): the handshake has no wait of its own.
+    EXPECT_NE(WaitFor(kMsgForexLinkError, 4000, 1), nullptr) << c.name << ": forex connect failed";
+    EXPECT_NE(WaitFor(kMsgFuturesError, 4000, 3), nullptr) << c.name << ": futures connect failed";
+    Pump(100);
+    EXPECT_EQ(Count(kMsgForexCodeList) + Count(kMsgFuturesCodeList), 0) << c.name;
+    EXPECT_EQ(Count(kMsgForexLoginRefused), 0) << c.name;
+    EXPECT_EQ(Count(kMsgForexLinkError), 1) << c.name << ": one report only";
+    EXPECT_EQ(Tunnels(c.counted), before) << c.name;
+    GetFreInfo(0xFFFF, nullptr);
+    QhInterface(121, nullptr);
+  }
+}
+
+// A proxy kind the libraries do not know, or one without an address, leaves the link
+// to connect directly.
+TEST_F(FeedLinkTest, UnusableProxySettingsConnectDirectly) {
+  ProxySettings unknownKind = {7, ProxyPort("http-open"), false, "0", "0"};
+  ProxySettings noPort = {4, 0, false, "0", "0"};
+  for (const ProxySettings* p : {&unknownKind, &noPort}) {
+    g_received.clear();
+    int before = Tunnels("http-open");
+    ConnectForex(Port("forex-ok"), p);
+    EXPECT_NE(WaitFor(kMsgForexCodeList, 5000), nullptr) << p->kind;
+    EXPECT_EQ(Tunnels("http-open"), before) << p->kind;
+    GetFreInfo(0xFFFF, nullptr);
+  }
 }
