@@ -6,6 +6,7 @@
 
 #include "core/AppConfig.h"
 #include "core/ChildFrame.h"
+#include "core/StateDump.h"
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
 #include "resources/zolt/resource.h"
@@ -66,6 +67,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CGuiMDIFrame)
   ON_MESSAGE(WM_FUTURES_RESET, OnFuturesReset)
   ON_MESSAGE(WM_SERVER_CHOSEN, OnServerChosen)
   ON_MESSAGE(WM_LOGIN_FAILED, OnForexReset)
+  ON_MESSAGE(StateDumpMessage(), OnStateDump)
   ON_COMMAND(ID_CONNECT_SERVER, OnConnectServer)
   ON_UPDATE_COMMAND_UI(ID_CONNECT_SERVER, OnUpdateConnectServer)
   ON_COMMAND(ID_DISCONNECT_SERVER, OnDisconnectServer)
