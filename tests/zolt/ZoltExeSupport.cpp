@@ -1,6 +1,9 @@
 #include "tests/zolt/ZoltExeSupport.h"
 
+#include <cstdint>
 #include <cstdio>
+
+#include "tests/zolt/PngWriter.h"
 
 std::string WinPath(const char* unixPath) {
   std::string p = std::string("Z:") + unixPath;
@@ -57,6 +60,26 @@ HWND FindTopWindow(DWORD pid, const std::function<bool(HWND)>& match) {
 bool IsMainFrame(HWND h) { return ClassOf(h).rfind("Zolt:", 0) == 0 && GetWindow(h, GW_OWNER) == nullptr; }
 bool IsDialog(HWND h) { return ClassOf(h) == "#32770"; }
 
+HWND FindDialogWithItem(DWORD pid, int itemId) {
+  struct Ctx {
+    int id;
+    HWND found;
+  } ctx = {itemId, nullptr};
+  WNDENUMPROC test = [](HWND h, LPARAM l) WINAPI -> BOOL {
+    Ctx* c = (Ctx*)l;
+    if (IsDialog(h) && IsWindowVisible(h) && GetDlgItem(h, c->id) != nullptr) {
+      c->found = h;
+      return FALSE;
+    }
+    return TRUE;
+  };
+  FindTopWindow(pid, [&](HWND h) {
+    if (test(h, (LPARAM)&ctx)) EnumChildWindows(h, test, (LPARAM)&ctx);
+    return ctx.found != nullptr;
+  });
+  return ctx.found;
+}
+
 std::vector<std::string> ChildTexts(HWND parent) {
   std::vector<std::string> texts;
   EnumChildWindows(
@@ -78,6 +101,39 @@ std::string ReadFile(const std::string& path) {
   while ((n = fread(buf, 1, sizeof(buf), f)) > 0) data.append(buf, n);
   fclose(f);
   return data;
+}
+
+bool SaveWindowPng(HWND h, const std::string& path) {
+  RECT rc;
+  if (!GetWindowRect(h, &rc)) return false;
+  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&rc, &rc, &screen);
+  int w = rc.right - rc.left, hgt = rc.bottom - rc.top;
+  if (w <= 0 || hgt <= 0) return false;
+  HDC screenDC = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screenDC);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -hgt;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screenDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, w, hgt, screenDC, rc.left, rc.top, SRCCOPY);
+  std::vector<uint8_t> rgb((size_t)w * hgt * 3);
+  const uint8_t* p = (const uint8_t*)bits;
+  for (size_t i = 0; i < (size_t)w * hgt; i++) {
+    rgb[i * 3] = p[i * 4 + 2];
+    rgb[i * 3 + 1] = p[i * 4 + 1];
+    rgb[i * 3 + 2] = p[i * 4];
+  }
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screenDC);
+  return WritePng(path, w, hgt, rgb);
 }
 
 std::string LayOutSuite(const std::string& suite) {

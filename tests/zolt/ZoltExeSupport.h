@@ -23,8 +23,15 @@ HWND FindTopWindow(DWORD pid, const std::function<bool(HWND)>& match);
 bool IsMainFrame(HWND h);
 bool IsDialog(HWND h);
 
+// A visible dialog of the process, top-level or inside one of its windows, that
+// holds a control with the id.
+HWND FindDialogWithItem(DWORD pid, int itemId);
+
 std::vector<std::string> ChildTexts(HWND parent);
 std::string ReadFile(const std::string& path);
+
+// The screen under the window, as a PNG file for people to look at.
+bool SaveWindowPng(HWND h, const std::string& path);
 
 // A suite folder as users install it: <suite>\ZOLT\ZOLT.exe with the two quote
 // libraries and an empty DATA folder, and the face bitmaps in <suite>\face.

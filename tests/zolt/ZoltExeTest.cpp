@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/zolt/PngWriter.h"
 #include "tests/zolt/ZoltExeSupport.h"
 
 namespace {
@@ -194,37 +193,7 @@ TEST_F(ZoltExe, ScreenshotOfTheMainWindowIsKept) {
   SetForegroundWindow(mainWnd);
   RedrawWindow(mainWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Sleep(500);
-  RECT rc;
-  GetWindowRect(mainWnd, &rc);
-  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  IntersectRect(&rc, &rc, &screen);
-  int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  ASSERT_GT(w, 0);
-  ASSERT_GT(h, 0);
-  HDC screenDC = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screenDC);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screenDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, h, screenDC, rc.left, rc.top, SRCCOPY);
-  std::vector<uint8_t> rgb((size_t)w * h * 3);
-  const uint8_t* p = (const uint8_t*)bits;
-  for (size_t i = 0; i < (size_t)w * h; i++) {
-    rgb[i * 3] = p[i * 4 + 2];
-    rgb[i * 3 + 1] = p[i * 4 + 1];
-    rgb[i * 3 + 2] = p[i * 4];
-  }
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screenDC);
-  EXPECT_TRUE(WritePng(WinPath(ZOLT_SCREENSHOT), w, h, rgb));
+  EXPECT_TRUE(SaveWindowPng(mainWnd, WinPath(ZOLT_SCREENSHOT)));
 }
 
 TEST_F(ZoltExe, ClosingTheMainWindowEndsTheProgramCleanly) {
