@@ -120,6 +120,11 @@ bool SaveWindowPng(HWND h, const std::string& path) {
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(screenDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib == nullptr || bits == nullptr) {
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screenDC);
+    return false;
+  }
   HGDIOBJ old = SelectObject(mem, dib);
   BitBlt(mem, 0, 0, w, hgt, screenDC, rc.left, rc.top, SRCCOPY);
   std::vector<uint8_t> rgb((size_t)w * hgt * 3);
