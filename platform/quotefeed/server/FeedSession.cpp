@@ -382,9 +382,12 @@ std::vector<Frame> FeedSession::OnTimer(int64_t nowMs, time_t now) {
   if (m_nextStreamMs < 0) m_nextStreamMs = nowMs + m_options.streamIntervalMs;
   if (m_nextCommentaryMs < 0 && m_forex && m_options.commentaryIntervalSeconds > 0)
     m_nextCommentaryMs = nowMs + 3000;
-  if (nowMs >= m_nextStreamMs) {
+  if (nowMs >= m_nextStreamMs && !StreamEnded()) {
     Frame f = m_forex ? ForexRealtime(now) : FuturesRealtime(now);
-    if (f.lValue > 0) out.push_back(std::move(f));
+    if (f.lValue > 0) {
+      out.push_back(std::move(f));
+      ++m_streamSent;
+    }
     m_nextStreamMs = nowMs + m_options.streamIntervalMs;
   }
   if (m_nextCommentaryMs >= 0 && nowMs >= m_nextCommentaryMs) {
@@ -396,10 +399,14 @@ std::vector<Frame> FeedSession::OnTimer(int64_t nowMs, time_t now) {
 
 int FeedSession::NextTimerMs(int64_t nowMs) const {
   if (!m_loggedIn || !m_streaming) return 1000;
-  int64_t next = m_nextStreamMs < 0 ? nowMs : m_nextStreamMs;
+  int64_t next = m_nextStreamMs < 0 ? nowMs : StreamEnded() ? nowMs + 1000 : m_nextStreamMs;
   if (m_nextCommentaryMs >= 0 && m_nextCommentaryMs < next) next = m_nextCommentaryMs;
   int64_t d = next - nowMs;
   return d < 0 ? 0 : d > 1000 ? 1000 : (int)d;
+}
+
+bool FeedSession::StreamEnded() const {
+  return m_options.streamCount > 0 && m_streamSent >= m_options.streamCount;
 }
 
 bool FeedSession::WantsClose(time_t now) const {

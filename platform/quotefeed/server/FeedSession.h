@@ -16,6 +16,7 @@ struct SessionOptions {
   bool refuseLogin = false;      // answer the log-in with kRefused
   int dropAfterSeconds = 0;      // close the link this long after the log-in (0: never)
   int streamIntervalMs = 500;    // live quotes
+  int streamCount = 0;           // live quote messages to send, then the stream ends (0: never)
   int commentaryIntervalSeconds = 15;  // forex pushed commentary (0: none)
 };
 
@@ -47,6 +48,7 @@ class FeedSession {
   feedproto::Frame FuturesCodeList();
   feedproto::Frame ForexRealtime(time_t now);
   feedproto::Frame FuturesRealtime(time_t now);
+  bool StreamEnded() const;
 
   MarketSim m_sim;
   bool m_forex;
@@ -57,6 +59,7 @@ class FeedSession {
   bool m_broken = false;
   time_t m_loginTime = 0;
   int64_t m_nextStreamMs = -1;
+  int m_streamSent = 0;
   int64_t m_nextCommentaryMs = -1;
   uint32_t m_commentaryCount = 0;
 };

@@ -3,14 +3,15 @@
 //
 //   quote-server [--seed N] [--host ADDR] [--exit-after SECONDS]
 //                [--forex PORT[:MODE]]... [--futures PORT[:MODE]]...
-//                [--stream-ms N] [--commentary-seconds N]
+//                [--stream-ms N] [--stream-count N] [--commentary-seconds N]
 //
 // MODE is one of: ok (default), refuse (the log-in is refused), closed (the port is
 // reserved but refuses connections), silent (connections are taken in but never
 // answered), drop=N (the link is closed N seconds after its log-in). PORT 0 picks a
 // free port. Without any --forex/--futures option the server listens on forex 17001
-// and futures 17002. It prints one line per port, "forex ok 127.0.0.1:17001", then
-// "ready".
+// and futures 17002. --stream-count ends each link's live stream after N quote
+// messages (0, the default, streams for ever). It prints one line per port,
+// "forex ok 127.0.0.1:17001", then "ready".
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -59,6 +60,7 @@ struct Config {
   std::string host = "127.0.0.1";
   int exitAfter = 0;
   int streamMs = 500;
+  int streamCount = 0;
   int commentarySeconds = 15;
   std::vector<Listener> listeners;
 };
@@ -147,6 +149,8 @@ bool ParseArgs(int argc, char** argv, Config& c) {
       c.exitAfter = std::atoi(v);
     } else if (a == "--stream-ms") {
       c.streamMs = std::atoi(v) > 0 ? std::atoi(v) : 500;
+    } else if (a == "--stream-count") {
+      c.streamCount = std::atoi(v) > 0 ? std::atoi(v) : 0;
     } else if (a == "--commentary-seconds") {
       c.commentarySeconds = std::atoi(v);
     } else if (a == "--forex" || a == "--futures") {
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, c)) {
     std::fprintf(stderr,
                  "usage: quote-server [--seed N] [--host ADDR] [--exit-after SECONDS] [--stream-ms N]\n"
-                 "                    [--commentary-seconds N] [--forex PORT[:MODE]]... [--futures PORT[:MODE]]...\n"
+                 "                    [--stream-count N] [--commentary-seconds N] [--forex PORT[:MODE]]... [--futures PORT[:MODE]]...\n"
                  "MODE: ok, refuse, closed, silent, drop=SECONDS\n");
     return 2;
   }
@@ -247,6 +251,7 @@ int main(int argc, char** argv) {
       o.refuseLogin = l.mode == "refuse";
       o.dropAfterSeconds = l.dropSeconds;
       o.streamIntervalMs = c.streamMs;
+      o.streamCount = c.streamCount;
       o.commentaryIntervalSeconds = c.commentarySeconds;
       std::thread(RunLink, s, l.forex, o, c.seed).detach();
     }

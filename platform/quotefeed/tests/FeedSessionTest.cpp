@@ -238,3 +238,29 @@ TEST(FeedSession, ForexTicksMinutesInfoAndF10) {
   EXPECT_GT(t.count, 0u);
   EXPECT_EQ(f->w.size(), kInfoTitleKind2Offset + t.count * kInfoTitleKind2EntrySize);
 }
+
+TEST(FeedSession, AStreamCountEndsTheLiveStreamOfEachLink) {
+  for (bool forex : {true, false}) {
+    SessionOptions o;
+    o.streamIntervalMs = 100;
+    o.streamCount = 3;
+    o.commentaryIntervalSeconds = 0;
+    FeedSession s(7, forex, o, kNow);
+    s.OnFrame(Hello(forex ? "MOBR" : "TUVA"), kNow);
+    if (!forex) s.OnFrame(Request(125), kNow);
+    const uint32_t live = forex ? (uint32_t)kMsgForexRealtime : (uint32_t)kMsgFuturesRealtime;
+    int messages = 0;
+    int64_t lastMs = -1;
+    for (int64_t ms = 0; ms <= 5000; ms += 50) {
+      for (const Frame& f : s.OnTimer(ms, kNow)) {
+        if (f.code != live) continue;
+        ++messages;
+        lastMs = ms;
+      }
+    }
+    EXPECT_EQ(messages, 3) << forex;
+    EXPECT_LT(lastMs, 1000) << "the three come at the stream's pace, then none";
+    EXPECT_FALSE(s.WantsClose(kNow)) << "the link stays open after its stream";
+    EXPECT_GT(s.NextTimerMs(6000), 0) << "no busy wait once the stream has ended";
+  }
+}
