@@ -5,6 +5,7 @@
 #include "core/AppConfig.h"
 #include "core/FeedAdapter.h"
 #include "core/FeedMessages.h"
+#include "core/SecurityList.h"
 #include "core/ZOLTApp.h"
 #include "resources/zolt/resource.h"
 
@@ -81,6 +82,8 @@ LRESULT CConnectDlg::OnBothCodeLists(WPARAM, LPARAM) {
   KillTimer(kTickTimer);
   ShowWindow(SW_HIDE);
   ActivateView(ZOLT_VIEW_CLASS(CSListView));
+  // The base rates are what the user sees first.
+  if (CQuoteListBase* pList = FindQuoteList()) pList->LoadGroup(kListJZWH, "");
   FocusActiveView();
   return 0;
 }

@@ -12,6 +12,13 @@
 // The one application object.
 CZOLTApp theApp;
 
+IMPLEMENT_DYNAMIC(CQuoteListBase, CView)
+
+CQuoteListBase* FindQuoteList() {
+  CView* pView = GetQuoteListView();
+  return pView != nullptr ? DYNAMIC_DOWNCAST(CQuoteListBase, pView) : nullptr;
+}
+
 namespace {
 class CAboutDlg : public CDialog {
  public:
@@ -120,9 +127,11 @@ void CZOLTApp::OnAppAbout() {
   dlg.DoModal();
 }
 
-void CZOLTApp::ShowQuoteGroup(DWORD) {
-  // The quote list then selects the group of that market tag.
-  if (m_pDocument != nullptr) m_pDocument->ShowView(ZOLT_VIEW_CLASS(CSListView));
+void CZOLTApp::ShowQuoteGroup(MarketTag group) {
+  if (m_pDocument == nullptr) return;
+  m_pDocument->ShowView(ZOLT_VIEW_CLASS(CSListView));
+  // The list rebuilds its rows only in the active frame, which ShowView has just made it.
+  if (CQuoteListBase* pList = FindQuoteList()) pList->SelectGroup(group);
 }
 
 void CZOLTApp::OnForexQuotes() { ShowQuoteGroup(kMarketJZWH); }

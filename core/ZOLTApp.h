@@ -3,6 +3,7 @@
 // that make a security current and show a view.
 #pragma once
 
+#include "core/MarketTag.h"
 #include "platform/classlib/win/ClassLibWin.h"
 
 class CZOLTDoc;
@@ -33,7 +34,8 @@ class CZOLTApp : public CWinApp {
 
  protected:
   CZOLTDoc* CreateDocument();
-  void ShowQuoteGroup(DWORD marketTag);
+  // Shows the quote list with the group of that tag.
+  void ShowQuoteGroup(MarketTag group);
 
   CZOLTDoc* m_pDocument;
   HANDLE m_hInstanceMutex;
@@ -48,6 +50,22 @@ CRuntimeClass* GetViewClass(LPCSTR lpszClassName);
 // TRUE when pView is of the class named (or derives from it); FALSE for a class
 // that does not exist.
 BOOL IsViewOfClass(const CObject* pView, LPCSTR lpszClassName);
+
+// The quote list as the rest of the terminal calls it. The list is built in a
+// module above this one, so the terminal reaches it through this base, found by
+// name like every view.
+class CQuoteListBase : public CView {
+  DECLARE_DYNAMIC(CQuoteListBase)
+ public:
+  virtual CZOLTDoc* GetDocument() const = 0;
+  // Fills the list with a list type of the security list and rebuilds the rows.
+  virtual void LoadGroup(int listType, LPCTSTR data) = 0;
+  virtual void SetupColumns() = 0;
+  // Shows the group of one of the six group tags.
+  virtual void SelectGroup(MarketTag group) = 0;
+};
+// The document's quote list, or null while there is none.
+CQuoteListBase* FindQuoteList();
 
 CZOLTApp* GetCurrentApp();
 CZOLTDoc* GetAppDocument();

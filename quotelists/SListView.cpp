@@ -5,11 +5,10 @@
 #include "core/QuoteField.h"
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
-#include "resources/zolt/resource.h"
 
-IMPLEMENT_DYNCREATE(CSListView, CView)
+IMPLEMENT_DYNCREATE(CSListView, CQuoteListBase)
 
-BEGIN_MESSAGE_MAP(CSListView, CView)
+BEGIN_MESSAGE_MAP(CSListView, CQuoteListBase)
   ON_WM_CREATE()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
@@ -19,9 +18,6 @@ BEGIN_MESSAGE_MAP(CSListView, CView)
   ON_MESSAGE(WM_FOREX_REALTIME, OnForexQuotes)
   ON_MESSAGE(WM_FUTURES_REALTIME, OnFuturesQuotes)
   ON_MESSAGE(WM_FOREX_SNAPSHOT, OnReloadGroup)
-  ON_COMMAND_RANGE(ID_FOREX_QUOTES, ID_FOREX_QUOTES, OnGroupCommand)
-  ON_COMMAND_RANGE(ID_SHANGHAI_FUTURES, ID_ZHENGZHOU_FUTURES, OnGroupCommand)
-  ON_COMMAND_RANGE(ID_CUSTOM_GROUP, ID_CUSTOM_GROUP, OnGroupCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,7 +45,7 @@ CZOLTDoc* CSListView::GetDocument() const { return static_cast<CZOLTDoc*>(m_pDoc
 // ---------------------------------------------------------------- creation and layout
 
 int CSListView::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CView::OnCreate(lpcs) == -1) return -1;
+  if (CQuoteListBase::OnCreate(lpcs) == -1) return -1;
   CRect rect;
   GetClientRect(&rect);
   if (!m_Grid.Create(rect, this, kGridId, kGridStyle)) return -1;
@@ -82,7 +78,7 @@ BOOL CSListView::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CSListView::OnSize(UINT nType, int cx, int cy) {
-  CView::OnSize(nType, cx, cy);
+  CQuoteListBase::OnSize(nType, cx, cy);
   if (m_Grid.GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
@@ -151,20 +147,6 @@ void CSListView::OnLButtonDown(UINT, CPoint point) {
 
 // ---------------------------------------------------------------- groups and columns
 
-// The application's group commands: while the list is the active view they
-// reach it first; otherwise the application shows the list and passes the
-// command on to it.
-void CSListView::OnGroupCommand(UINT nID) {
-  switch (nID) {
-    case ID_FOREX_QUOTES: SelectGroup(kMarketJZWH); break;
-    case ID_SHANGHAI_FUTURES: SelectGroup(kMarketSHQH); break;
-    case ID_DALIAN_FUTURES: SelectGroup(kMarketDLQH); break;
-    case ID_ZHENGZHOU_FUTURES: SelectGroup(kMarketZZQH); break;
-    case ID_CUSTOM_GROUP: SelectGroup(kMarketSELF); break;
-    default: break;
-  }
-}
-
 void CSListView::LoadGroup(int listType, LPCTSTR data) {
   GetViewList().FillByType(listType, data);
   OnUpdate(nullptr, 1, nullptr);
@@ -204,7 +186,7 @@ void CSListView::SetupColumns() {
 // ---------------------------------------------------------------- rows
 
 void CSListView::OnInitialUpdate() {
-  CView::OnInitialUpdate();
+  CQuoteListBase::OnInitialUpdate();
   SetupColumns();
 }
 
@@ -415,17 +397,17 @@ BOOL CSListView::PreTranslateMessage(MSG* pMsg) {
         break;
     }
   }
-  return CView::PreTranslateMessage(pMsg);
+  return CQuoteListBase::PreTranslateMessage(pMsg);
 }
 
 // ---------------------------------------------------------------- routing and activation
 
 BOOL CSListView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (m_Grid.GetSafeHwnd() != nullptr && m_Grid.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return CQuoteListBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CSListView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   if (bActivate && m_nListSelector != 0) return;
-  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  CQuoteListBase::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }

@@ -6,6 +6,7 @@
 
 #include "core/MarketTag.h"
 #include "core/SecurityList.h"
+#include "core/ZOLTApp.h"
 #include "platform/classlib/win/ClassLibWin.h"
 #include "quotelists/GridCtrl.h"
 #include "quotelists/QuoteListTable.h"
@@ -17,17 +18,17 @@ class CZOLTDoc;
 #define WM_FOREX_SNAPSHOT (WM_USER + 203)
 #define WM_FUTURES_REALTIME (WM_USER + 69)
 
-class CSListView : public CView {
+class CSListView : public CQuoteListBase {
   DECLARE_DYNCREATE(CSListView)
  public:
   CSListView();
   ~CSListView() override;
 
-  virtual CZOLTDoc* GetDocument() const;
-  virtual void LoadGroup(int listType, LPCTSTR data);
-  virtual void SetupColumns();
+  CZOLTDoc* GetDocument() const override;
+  void LoadGroup(int listType, LPCTSTR data) override;
+  void SetupColumns() override;
+  void SelectGroup(MarketTag tag) override;
 
-  void SelectGroup(MarketTag tag);
   MarketTag GetGroupTag() const { return m_groupTag; }
   void SetListSelector(BYTE selector) { m_nListSelector = selector; }
   BYTE GetListSelector() const { return m_nListSelector; }
@@ -58,7 +59,6 @@ class CSListView : public CView {
   LRESULT OnForexQuotes(WPARAM wParam, LPARAM lParam);
   LRESULT OnFuturesQuotes(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadGroup(WPARAM wParam, LPARAM lParam);
-  void OnGroupCommand(UINT nID);
 
   static const UINT kGridId = 100;
   static const UINT_PTR kHighlightTimer = 1;
