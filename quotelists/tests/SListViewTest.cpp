@@ -15,38 +15,16 @@
 #include "core/ZOLTDoc.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "quotelists/SListView.h"
-#include "quotelists/tests/PngFile.h"
+#include "quotelists/tests/GridRendering.h"
 #include "resources/zolt/resource.h"
+#include "tests/support/TestTerminal.h"
 
 using namespace feedpayload;
 
 namespace {
 
-class CTestZoltApp : public CZOLTApp {
- public:
-  void SetDocument(CZOLTDoc* doc) { m_pDocument = doc; }
-};
-
-void Pump() {
-  MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) continue;
-    if (!AfxPreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-}
-
-// Runs the message loop for ms milliseconds (timers fire meanwhile).
-void PumpFor(DWORD ms) {
-  DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < ms) {
-    Pump();
-    ::Sleep(10);
-  }
-  Pump();
-}
+using zolttest::Pump;
+using zolttest::PumpFor;
 
 COLORREF Slot(int slot) { return GetAppSettings().GetColor(slot); }
 
@@ -60,81 +38,6 @@ CSecurity Make(MarketTag market, const char* code, const char* name, float prevC
   s.GetQuote().open = prevClose;
   return s;
 }
-
-// The window as it is on the screen, for people to look at.
-void SaveWindowPng(HWND hWnd, const char* path) {
-  RECT r;
-  ::GetWindowRect(hWnd, &r);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(mem, bmp);
-  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  ::GdiFlush();
-  pngfile::Write(path, static_cast<const uint32_t*>(bits), w, h);
-  ::SelectObject(mem, old);
-  ::DeleteObject(bmp);
-  ::DeleteDC(mem);
-  ::ReleaseDC(nullptr, screen);
-}
-
-// The grid drawn into a 32-bit bitmap of its client size.
-class Rendering {
- public:
-  explicit Rendering(CGridCtrl& grid) {
-    CRect rect;
-    grid.GetClientRect(&rect);
-    m_width = rect.Width();
-    m_height = rect.Height();
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = m_width;
-    bi.bmiHeader.biHeight = -m_height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC screen = ::GetDC(nullptr);
-    m_hdc = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    m_bitmap = ::CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
-    m_old = ::SelectObject(m_hdc, m_bitmap);
-    CDC dc;
-    dc.Attach(m_hdc);
-    grid.OnDraw(&dc);
-    dc.Detach();
-    ::GdiFlush();
-  }
-  ~Rendering() {
-    ::SelectObject(m_hdc, m_old);
-    ::DeleteObject(m_bitmap);
-    ::DeleteDC(m_hdc);
-  }
-  COLORREF Pixel(int x, int y) const {
-    DWORD v = m_bits[y * m_width + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  // The colour most pixels of a cell have: its background.
-  COLORREF CellBackground(CGridCtrl& grid, int row, int col) const {
-    CRect r;
-    if (!grid.GetCellRect(row, col, &r)) return 0xFFFFFFFF;
-    return Pixel(r.left + 1, r.top + 1);
-  }
-  void SavePng(const char* path) const { pngfile::Write(path, reinterpret_cast<const uint32_t*>(m_bits), m_width, m_height); }
-
- private:
-  int m_width, m_height;
-  HDC m_hdc;
-  HBITMAP m_bitmap;
-  HGDIOBJ m_old;
-  DWORD* m_bits = nullptr;
-};
 
 class QuoteListView : public ::testing::Test {
  protected:
@@ -151,12 +54,9 @@ class QuoteListView : public ::testing::Test {
     master.RebuildIndex();
     master.SetCurrentByCode("1414");
 
-    doc = static_cast<CZOLTDoc*>(RUNTIME_CLASS(CZOLTDoc)->CreateObject());
-    doc->m_bAutoDelete = FALSE;
-    app.SetDocument(doc);
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
-    app.m_pMainWnd = frame;
+    ASSERT_TRUE(terminal.Open());
+    doc = terminal.doc;
+    frame = terminal.frame;
     frame->KillTimer(1);  // no server selection in these tests
     frame->MoveWindow(0, 0, 1000, 700);
     frame->ShowWindow(SW_SHOW);
@@ -170,10 +70,7 @@ class QuoteListView : public ::testing::Test {
     ASSERT_NE(Slot(kColorLastHighlight), Slot(kColorListBackground));
   }
   void TearDown() override {
-    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-    Pump();
-    app.SetDocument(nullptr);
-    delete doc;
+    terminal.Close();
     AfxSetTestMode(FALSE);
   }
   CGridCtrl& Grid() { return view->GetGrid(); }
@@ -207,7 +104,7 @@ class QuoteListView : public ::testing::Test {
     GetSecurityList().GetRecordAt(index)->GetQuote().last = last;
   }
 
-  CTestZoltApp app;
+  zolttest::TestTerminal terminal;
   CZOLTDoc* doc = nullptr;
   CMainFrame* frame = nullptr;
   CSListView* view = nullptr;
@@ -236,9 +133,9 @@ TEST_F(QuoteListView, ShowsTheBaseRateGroupWithTitlesAndPrices) {
   EXPECT_EQ(Grid().GetFocusCell(), CellId(1, 3));
   EXPECT_EQ(Grid().GetSelectedCount(), 0);
 
-  Rendering picture(Grid());
-  EXPECT_EQ(picture.CellBackground(Grid(), 2, last), Slot(kColorListBackground));
-  EXPECT_EQ(picture.CellBackground(Grid(), 0, 1), Slot(kColorListBackground));
+  GridRendering picture(Grid());
+  EXPECT_EQ(picture.CellBackground(2, last), Slot(kColorListBackground));
+  EXPECT_EQ(picture.CellBackground(0, 1), Slot(kColorListBackground));
 }
 
 TEST_F(QuoteListView, ATabClickShowsAnotherGroup) {
@@ -286,14 +183,14 @@ TEST_F(QuoteListView, ALiveUpdateChangesTheCellAndHighlightsItFor1200ms) {
   EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorLastHighlight));
   EXPECT_EQ(Grid().GetItemFgColour(2, last), Slot(17));  // now above the previous close
   {
-    Rendering picture(Grid());
-    EXPECT_EQ(picture.CellBackground(Grid(), 2, last), Slot(kColorLastHighlight));
-    EXPECT_EQ(picture.CellBackground(Grid(), 3, last), Slot(kColorListBackground));
+    GridRendering picture(Grid());
+    EXPECT_EQ(picture.CellBackground(2, last), Slot(kColorLastHighlight));
+    EXPECT_EQ(picture.CellBackground(3, last), Slot(kColorListBackground));
     picture.SavePng("quote-list-grid.png");
     frame->UpdateWindow();
     view->UpdateWindow();
     Grid().UpdateWindow();
-    SaveWindowPng(frame->m_hWnd, "quote-list-window.png");
+    zolttest::SaveWindowPng(frame->m_hWnd, "quote-list-window.png");
   }
   // A second message 1000 ms later keeps the highlight until 1200 ms after it.
   PumpFor(1000);
@@ -304,8 +201,8 @@ TEST_F(QuoteListView, ALiveUpdateChangesTheCellAndHighlightsItFor1200ms) {
   PumpFor(600);
   EXPECT_EQ(Grid().GetItemText(2, last), "1.2600");
   EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorListBackground));
-  Rendering after(Grid());
-  EXPECT_EQ(after.CellBackground(Grid(), 2, last), Slot(kColorListBackground));
+  GridRendering after(Grid());
+  EXPECT_EQ(after.CellBackground(2, last), Slot(kColorListBackground));
 }
 
 TEST_F(QuoteListView, QuoteMessagesOfTheOtherKindChangeNothing) {

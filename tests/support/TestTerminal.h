@@ -1,0 +1,77 @@
+// What the terminal's window tests share: the application, document and main
+// frame made as start-up makes them, a message pump that runs the class
+// library's pre-translation, pictures of drawings and of the screen as 32-bit
+// pixels kept as PNG files, and the ports of a running quote server.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/MainFrame.h"
+#include "core/ZOLTApp.h"
+#include "core/ZOLTDoc.h"
+
+namespace zolttest {
+
+// The application object of a test: start-up does not run; the test gives it
+// its document.
+class CTestZoltApp : public CZOLTApp {
+ public:
+  void SetDocument(CZOLTDoc* doc) { m_pDocument = doc; }
+};
+
+// Dispatches every queued message as the program's message loop does.
+void Pump();
+// Runs the loop for ms milliseconds (timers fire meanwhile).
+void PumpFor(DWORD ms);
+// Runs the loop until done() holds or ms milliseconds have passed; false then.
+bool PumpUntil(DWORD ms, const std::function<bool()>& done);
+// Sees every message the pumps dispatch, before it is dispatched; null for none.
+void SetPumpObserver(std::function<void(const MSG&)> observer);
+
+// The terminal's one document and its main frame. The frame's timer 1 opens the
+// server selection half a second after Open unless the test kills it.
+class TestTerminal {
+ public:
+  ~TestTerminal() { Close(); }
+  bool Open();
+  // Destroys the frame (with its views) and frees the document.
+  void Close();
+
+  CTestZoltApp app;
+  CZOLTDoc* doc = nullptr;
+  CMainFrame* frame = nullptr;
+};
+
+// A 32-bit picture (BGRX pixels, top row first) drawn by a callback into a
+// memory context.
+class Rendering {
+ public:
+  Rendering(int width, int height, const std::function<void(CDC*)>& draw);
+  ~Rendering();
+  Rendering(const Rendering&) = delete;
+  Rendering& operator=(const Rendering&) = delete;
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  COLORREF Pixel(int x, int y) const;
+  // Counts the pixels of one colour inside a rectangle.
+  int CountPixels(const RECT& r, COLORREF colour) const;
+  void SavePng(const char* path) const;
+
+ private:
+  int m_width, m_height;
+  HDC m_hdc = nullptr;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_old = nullptr;
+  DWORD* m_bits = nullptr;
+};
+
+// The window as it is on the screen, for people to look at.
+void SaveWindowPng(HWND hWnd, const char* path);
+
+// The port of a quote server listener from QUOTEFEED_PORTS ("forex-ok:41234,...",
+// set by the script that starts the server); 0 when it is not there.
+int QuoteServerPort(const char* name);
+
+}  // namespace zolttest
