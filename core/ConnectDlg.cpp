@@ -82,8 +82,12 @@ LRESULT CConnectDlg::OnBothCodeLists(WPARAM, LPARAM) {
   KillTimer(kTickTimer);
   ShowWindow(SW_HIDE);
   ActivateView(ZOLT_VIEW_CLASS(CSListView));
-  // The base rates are what the user sees first.
-  if (CQuoteListBase* pList = FindQuoteList()) pList->LoadGroup(kListJZWH, "");
+  // The base rates are what the user sees first: their tab and columns too, as
+  // the user may have picked another group while the server selection waited.
+  if (CQuoteListBase* pList = FindQuoteList()) {
+    pList->SelectGroup(kMarketJZWH);
+    pList->LoadGroup(kListJZWH, "");
+  }
   FocusActiveView();
   return 0;
 }

@@ -185,8 +185,14 @@ class QuoteListEndToEnd : public ::testing::Test {
 }  // namespace
 
 TEST_F(QuoteListEndToEnd, AfterLogInTheBaseRatesShowLiveWithTheLastPriceHighlight) {
+  // The user picks another group while the server selection waits.
+  ASSERT_TRUE(PumpUntil(5000, [&] { return Visible(frame->GetServerSelectDlg()); }));
+  const CRect tab = m_view->GetTabRect(2);  // 上海期货
+  m_view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  Pump();
+  ASSERT_EQ(m_view->GetGroupTag(), kMarketSHQH);
   LogIn();
-  // The log-in itself loads the base rates into the list and gives it the focus.
+  // The log-in itself shows the base rates in the list and gives it the focus.
   CView* active = doc->GetActiveView();
   ASSERT_TRUE(active != nullptr && active->IsKindOf(RUNTIME_CLASS(CSListView)));
   EXPECT_EQ(m_view->GetGroupTag(), kMarketJZWH);
