@@ -17,6 +17,7 @@ const char* const kRefusedText = "用户名密码错,请检查您输入的用户
 
 BEGIN_MESSAGE_MAP(CConnectDlg, CDialog)
   ON_WM_SHOWWINDOW()
+  ON_WM_SIZE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_FOREX_CODELIST, OnBothCodeLists)
   ON_MESSAGE(WM_FOREX_LINKERROR, OnRetry)
@@ -26,6 +27,18 @@ END_MESSAGE_MAP()
 CConnectDlg::CConnectDlg() : CDialog(IDD_CONNECT) {}
 
 BOOL CConnectDlg::Create(CWnd* pParent) { return CDialog::Create(IDD_CONNECT, pParent); }
+
+BOOL CConnectDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_fit.Capture(m_hWnd);
+  return TRUE;
+}
+
+// The frame shows the dialog at a size of its own.
+void CConnectDlg::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  m_fit.Fit(m_hWnd);
+}
 
 // Only the move from hidden to visible starts a connect; choosing a server while
 // the dialog shows changes its name only.

@@ -3,6 +3,7 @@
 // a failed log-in to the main frame with WM_USER+207.
 #pragma once
 
+#include "core/DialogFit.h"
 #include "platform/classlib/win/ClassLibWin.h"
 
 class CConnectDlg : public CDialog {
@@ -17,7 +18,9 @@ class CConnectDlg : public CDialog {
   static const int kGiveUpTicks = 60;
 
  protected:
+  BOOL OnInitDialog() override;
   void OnShowWindow(BOOL bShow, UINT nStatus) override;
+  void OnSize(UINT nType, int cx, int cy) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   void OnOK() override {}
   void OnCancel() override;
@@ -33,5 +36,6 @@ class CConnectDlg : public CDialog {
   int m_nTicks = 0;
   int m_nAttempts = 0;
   BOOL m_bFailing = FALSE;
+  CDialogFit m_fit;
   DECLARE_MESSAGE_MAP()
 };

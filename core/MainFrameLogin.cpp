@@ -11,13 +11,14 @@
 namespace {
 
 // Shows a modeless dialog of the given size centred in the frame's client area.
+// The dialogs are the frame's children, so their position is in its client
+// coordinates; on top of the views, which clip themselves against them.
 void ShowCentred(CWnd* frame, CWnd& dialog, int width, int height) {
   CRect rc;
   frame->GetClientRect(&rc);
-  frame->ClientToScreen(&rc);
-  int x = rc.left + (rc.Width() - width) / 2;
-  int y = rc.top + (rc.Height() - height) / 2;
-  ::SetWindowPos(dialog.GetSafeHwnd(), HWND_TOP, x, y, width, height, SWP_NOACTIVATE);
+  POINT at = {rc.left + (rc.Width() - width) / 2, rc.top + (rc.Height() - height) / 2};
+  if (!(dialog.GetStyle() & WS_CHILD)) ::ClientToScreen(frame->GetSafeHwnd(), &at);
+  ::SetWindowPos(dialog.GetSafeHwnd(), HWND_TOP, at.x, at.y, width, height, SWP_NOACTIVATE);
   // ShowWindow, not SWP_SHOWWINDOW: the dialogs act on WM_SHOWWINDOW.
   dialog.ShowWindow(SW_SHOW);
 }

@@ -6,6 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CServerSelectDlg, CDialog)
   ON_WM_SHOWWINDOW()
+  ON_WM_SIZE()
   ON_BN_CLICKED(IDC_LOGIN, OnLogin)
   ON_LBN_DBLCLK(IDC_SERVER_LIST, OnLogin)
   ON_BN_CLICKED(IDC_PROXY_SETTINGS_BUTTON, OnProxySettings)
@@ -23,6 +24,7 @@ ServerChoice& CServerSelectDlg::GetChoice() {
 
 BOOL CServerSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_fit.Capture(m_hWnd);
   FillList();
   return TRUE;
 }
@@ -30,6 +32,12 @@ BOOL CServerSelectDlg::OnInitDialog() {
 void CServerSelectDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
   CDialog::OnShowWindow(bShow, nStatus);
   if (bShow) FillList();
+}
+
+// The frame shows the dialog at a size of its own.
+void CServerSelectDlg::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  m_fit.Fit(m_hWnd);
 }
 
 void CServerSelectDlg::FillList() {

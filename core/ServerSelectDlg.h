@@ -2,6 +2,7 @@
 // posted to the main frame with WM_USER+310.
 #pragma once
 
+#include "core/DialogFit.h"
 #include "platform/classlib/win/ClassLibWin.h"
 
 // The record posted with WM_USER+310; only the server name is used.
@@ -22,9 +23,11 @@ class CServerSelectDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   void OnShowWindow(BOOL bShow, UINT nStatus) override;
+  void OnSize(UINT nType, int cx, int cy) override;
   void OnLogin();
   void OnProxySettings();
   void OnQuit();
   void FillList();
+  CDialogFit m_fit;
   DECLARE_MESSAGE_MAP()
 };
