@@ -4,11 +4,14 @@
 // ports in QUOTEFEED_PORTS). Stand-in views record what the main frame passes on;
 // message boxes run in the class library's test mode and record their texts.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
 #include "resources/zolt/resource.h"
+#include "tests/zolt/PngWriter.h"
 
 namespace {
 std::map<std::string, std::vector<UINT>>& Received() {
@@ -76,6 +80,143 @@ void Pump() {
       ::DispatchMessageA(&msg);
     }
   }
+}
+
+// A window's pixels as the screen shows them (so whatever paints over it shows too).
+struct Shot {
+  RECT rc = {};                // in screen coordinates
+  std::vector<uint32_t> px;    // 0x00RRGGBB, top row first
+  int Width() const { return rc.right - rc.left; }
+  int Height() const { return rc.bottom - rc.top; }
+  COLORREF At(int sx, int sy) const {  // screen coordinates
+    uint32_t p = px[(size_t)(sy - rc.top) * Width() + (sx - rc.left)];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+};
+
+Shot Grab(HWND h) {
+  Shot shot;
+  ::GetWindowRect(h, &shot.rc);
+  int w = shot.Width(), ht = shot.Height();
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -ht;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(mem, dib);
+  ::BitBlt(mem, 0, 0, w, ht, screen, shot.rc.left, shot.rc.top, SRCCOPY);
+  ::GdiFlush();
+  const uint32_t* p = (const uint32_t*)bits;
+  shot.px.assign(p, p + (size_t)w * ht);
+  for (uint32_t& x : shot.px) x &= 0xFFFFFF;
+  ::SelectObject(mem, old);
+  ::DeleteObject(dib);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+// Kept beside the test binary's build folder for people to look at.
+void Keep(const Shot& shot, const char* name) {
+  std::string path = std::string("Z:") + ZOLT_LOGIN_SHOT_DIR + "/" + name;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  std::vector<uint8_t> rgb;
+  rgb.reserve(shot.px.size() * 3);
+  for (uint32_t p : shot.px) {
+    rgb.push_back((uint8_t)(p >> 16));
+    rgb.push_back((uint8_t)(p >> 8));
+    rgb.push_back((uint8_t)p);
+  }
+  EXPECT_TRUE(WritePng(path, shot.Width(), shot.Height(), rgb)) << path;
+}
+
+RECT ScreenRect(HWND h, bool client) {
+  RECT r;
+  if (!client) {
+    ::GetWindowRect(h, &r);
+    return r;
+  }
+  ::GetClientRect(h, &r);
+  ::MapWindowPoints(h, nullptr, (LPPOINT)&r, 2);
+  return r;
+}
+
+// Share of the pixels inside `area` (screen coordinates, within the shot) that have
+// `colour`, leaving out the rectangles in `skip`.
+double Share(const Shot& shot, const RECT& area, COLORREF colour, const std::vector<RECT>& skip = {}) {
+  long same = 0, all = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) {
+      POINT pt = {x, y};
+      bool skipped = false;
+      for (const RECT& r : skip) skipped = skipped || ::PtInRect(&r, pt);
+      if (skipped) continue;
+      ++all;
+      same += shot.At(x, y) == colour;
+    }
+  return all == 0 ? 0.0 : (double)same / all;
+}
+
+int Colours(const Shot& shot, const RECT& area) {
+  std::set<COLORREF> seen;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) seen.insert(shot.At(x, y));
+  return (int)seen.size();
+}
+
+std::string ClassOf(HWND h) {
+  char cls[64] = {};
+  ::GetClassNameA(h, cls, sizeof cls);
+  return cls;
+}
+
+// What a drawn dialog looks like on the screen: the dialog face over its client
+// area around the controls, every control inside that area and drawn (text or
+// frame on its face), list boxes and edits in the window colour. Returns the shot.
+Shot ExpectDrawnDialog(HWND dlg, const char* png) {
+  ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // What was painted reaches the display while the thread waits for messages.
+  for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 500;) {
+    Pump();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  Shot shot = Grab(dlg);
+  Keep(shot, png);
+  RECT client = ScreenRect(dlg, true);
+  EXPECT_GE(Colours(shot, client), 4) << png << ": the client area is (nearly) one colour";
+  std::vector<RECT> fields;
+  for (HWND c = ::GetWindow(dlg, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(c)) continue;
+    RECT r = ScreenRect(c, false), inside;
+    std::string cls = ClassOf(c);
+    char text[64] = {};
+    ::GetWindowTextA(c, text, sizeof text);
+    EXPECT_TRUE(::IntersectRect(&inside, &r, &client) && ::EqualRect(&inside, &r))
+        << png << ": control " << ::GetDlgCtrlID(c) << " (" << cls << ") reaches past the dialog's client area";
+    if (!::IntersectRect(&inside, &r, &client)) continue;
+    EXPECT_GE(Colours(shot, inside), 2) << png << ": control " << ::GetDlgCtrlID(c) << " is not drawn";
+    if (cls == "ListBox" || cls == "Edit") {
+      fields.push_back(r);
+      // Lines of a list start at its top, an edit's text at its left: what lies
+      // beyond them is the window colour.
+      RECT empty = ScreenRect(c, true);
+      if (cls == "ListBox") empty.top = (empty.top + empty.bottom) / 2;
+      else empty.left = (empty.left + empty.right) / 2;
+      if (::IsWindowEnabled(c)) {
+        EXPECT_GT(Share(shot, empty, ::GetSysColor(COLOR_WINDOW)), 0.9) << png << ": control " << ::GetDlgCtrlID(c);
+      }
+    } else if (cls != "Static" && cls != "Button") {
+      fields.push_back(r);
+    }
+  }
+  EXPECT_GT(Share(shot, client, ::GetSysColor(COLOR_BTNFACE), fields), 0.7) << png << ": the dialog face";
+  return shot;
 }
 
 bool Recorded(const char* text) {
@@ -275,6 +416,104 @@ TEST_F(LoginEndToEnd, LinksDroppedDuringTheSession) {
   EXPECT_EQ(GetSecurityList().GetSize(), 0);
 }
 
+// The server selection as the frame shows it, on the screen: its face, the servers'
+// list in the window colour with the configured line selected, the three buttons
+// inside it with their texts.
+TEST_F(LoginEndToEnd, ServerSelectionIsDrawnWithItsListAndButtons) {
+  WriteServers("[HQServer]\r\n本机主站=" + Address("forex-ok", "futures-ok") + "\r\n备用主站=" +
+               Address("forex-ok", "futures-ok") + "\r\n");
+  Start();
+  CServerSelectDlg& select = frame->GetServerSelectDlg();
+  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(select); }));
+  Pump();
+  HWND dlg = select.GetSafeHwnd();
+  RECT rc = ScreenRect(dlg, false), area = ScreenRect(frame->GetSafeHwnd(), true);
+  EXPECT_EQ(rc.right - rc.left, 395);
+  EXPECT_EQ(rc.bottom - rc.top, 235);
+  EXPECT_LE(std::abs((rc.left + rc.right) - (area.left + area.right)), 1) << "centred across";
+  EXPECT_LE(std::abs((rc.top + rc.bottom) - (area.top + area.bottom)), 1) << "centred down";
+
+  Shot shot = ExpectDrawnDialog(dlg, "login_server_select.png");
+
+  HWND list = ::GetDlgItem(dlg, IDC_SERVER_LIST);
+  ASSERT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+  char line[64] = {};
+  ::SendMessageA(list, LB_GETTEXT, 1, (LPARAM)line);
+  EXPECT_STREQ(line, "备用主站");
+  RECT item;
+  ::SendMessageA(list, LB_GETITEMRECT, 0, (LPARAM)&item);
+  ::MapWindowPoints(list, nullptr, (LPPOINT)&item, 2);
+  EXPECT_GT(Share(shot, item, ::GetSysColor(COLOR_HIGHLIGHT)), 0.5) << "the configured server is selected";
+
+  struct Expected {
+    int id;
+    const char* text;
+  } buttons[] = {{IDC_LOGIN, "登录"}, {IDC_PROXY_SETTINGS_BUTTON, "代理设置"}, {IDC_LOGIN_CANCEL, "取消"}};
+  for (const Expected& b : buttons) {
+    HWND h = ::GetDlgItem(dlg, b.id);
+    char text[32] = {};
+    ::GetWindowTextA(h, text, sizeof text);
+    EXPECT_STREQ(text, b.text);
+    // Inside its frame, the text is what is dark (smoothed: no exact colour).
+    RECT inner = ScreenRect(h, false);
+    ::InflateRect(&inner, -4, -4);
+    long dark = 0;
+    for (int y = inner.top; y < inner.bottom; ++y)
+      for (int x = inner.left; x < inner.right; ++x) {
+        COLORREF c = shot.At(x, y);
+        dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
+      }
+    EXPECT_GT(dark, 20) << b.text << ": no text drawn";
+  }
+}
+
+// The futures server takes the log-in and then never answers: neither library's
+// own time-out ends that, only the connect dialog's bounded wait. Meanwhile the
+// dialog shows its count and bar.
+TEST_F(LoginEndToEnd, ConnectDialogGivesUpWhenTheCodeListsNeverCome) {
+  WriteServers("[HQServer]\r\n主站=" + Address("forex-ok", "futures-mute") + "\r\n");
+  Start();
+  LogIn();
+  DWORD started = GetTickCount();
+  CConnectDlg& connect = frame->GetConnectDlg();
+  HWND dlg = connect.GetSafeHwnd();
+  ASSERT_TRUE(Visible(connect));
+  auto ticks = [&] {
+    char text[16] = {};
+    ::GetDlgItemTextA(dlg, IDC_CONNECT_COUNTER, text, sizeof text);
+    return std::atoi(text);
+  };
+  ASSERT_TRUE(PumpUntil(8000, [&] { return frame->IsForexLinked() && ticks() >= 10; }));
+  EXPECT_FALSE(frame->IsFuturesLinked());
+
+  RECT rc = ScreenRect(dlg, false);
+  EXPECT_EQ(rc.right - rc.left, 350);
+  EXPECT_EQ(rc.bottom - rc.top, 60);
+  Shot shot = ExpectDrawnDialog(dlg, "login_connect.png");
+  HWND bar = ::GetDlgItem(dlg, IDC_CONNECT_PROGRESS);
+  EXPECT_GE((int)::SendMessageA(bar, PBM_GETPOS, 0, 0), 10);
+  EXPECT_GT(Share(shot, ScreenRect(bar, true), ::GetSysColor(COLOR_HIGHLIGHT)), 0.05) << "the bar shows the wait";
+  bool label = false;
+  for (HWND c = ::GetWindow(dlg, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    char text[64] = {};
+    ::GetWindowTextA(c, text, sizeof text);
+    label = label || std::string(text) == "正在初始化，请稍等...";
+  }
+  EXPECT_TRUE(label);
+
+  const char* timeout = "连接服务器超时,请检查您的网络或稍后再试!";
+  ASSERT_TRUE(PumpUntil(40000, [&] { return Recorded(timeout); }));
+  DWORD waited = GetTickCount() - started;
+  EXPECT_GE(waited, 29000u) << "the dialog's own wait, not a library's time-out";
+  EXPECT_LE(waited, 36000u);
+  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); })) << "WM_USER+207 reached the frame";
+  EXPECT_FALSE(Visible(connect));
+  EXPECT_FALSE(frame->IsForexLinked() || frame->IsFuturesLinked());
+  EXPECT_EQ(GetSecurityList().GetSize(), 0) << "the forex records go with the failed log-in";
+  Pump();
+  ASSERT_EQ(AfxTestRecordedMessages().size(), 1u) << "one failure, one message";
+}
+
 // The proxy dialog driven as a user would, through its controls.
 class ProxyDialog : public LoginEndToEnd {
  protected:
@@ -349,4 +588,31 @@ TEST_F(ProxyDialog, NoProxyKeepsTheAddressAndPortAndAPasswordIsStoredProtected) 
   EXPECT_STREQ(GetAppConfig().GetProxyPass(), "pw-secret");
   ProxySettings p = GetAppConfig().GetProxySettings();
   EXPECT_EQ(ProxyKindFromUse(p.use), 1) << "SOCKS4 in the connect record";
+}
+
+// The proxy dialog on the screen: its face, the edits, the kinds list, the texts.
+TEST_F(ProxyDialog, IsDrawnWithItsTexts) {
+  WriteServers("[HQServer]\r\n");
+  WriteConfig("[Proxy]\r\nUse=1\r\nAddress=proxy.local\r\nPort=8080\r\nConfirm=1\r\nUser=zhang\r\n");
+  Start();
+  std::vector<std::string> texts;
+  int kinds = 0;
+  std::string caption;
+  RunDialog([&](HWND h) {
+    ExpectDrawnDialog(h, "login_proxy.png");
+    char text[64] = {};
+    ::GetWindowTextA(h, text, sizeof text);
+    caption = text;
+    for (HWND c = ::GetWindow(h, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      ::GetWindowTextA(c, text, sizeof text);
+      if (ClassOf(c) != "Edit" && ClassOf(c) != "ComboBox") texts.push_back(text);
+    }
+    kinds = (int)::SendDlgItemMessageA(h, IDC_PROXY_KIND, CB_GETCOUNT, 0, 0);
+  });
+  EXPECT_EQ(caption, "设置代理服务器");
+  std::set<std::string> shown(texts.begin(), texts.end());
+  for (const char* t : {"不使用代理服务器", "使用如下代理服务器", "代理类型：", "代理地址：", "代理端口：", "是否需要代理认证",
+                        "代理用户名：", "代理密码：", "确定", "关闭"})
+    EXPECT_TRUE(shown.count(t)) << t;
+  EXPECT_EQ(kinds, 4);
 }

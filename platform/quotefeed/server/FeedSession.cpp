@@ -72,7 +72,7 @@ std::vector<Frame> FeedSession::OnFrame(const Frame& in, time_t now) {
   m_sim.SetNow(now);
   if (in.type == feedproto::kHello) {
     OnHello(in, out);
-  } else if (in.type == feedproto::kRequest && m_loggedIn) {
+  } else if (in.type == feedproto::kRequest && m_loggedIn && !m_options.muteAfterLogin) {
     if (m_forex)
       OnForexRequest(in.code, in.w, out);
     else
@@ -100,6 +100,7 @@ void FeedSession::OnHello(const Frame& in, std::vector<Frame>& out) {
   out.push_back(reply);
   m_loggedIn = true;
   m_loginTime = m_sim.Now();
+  if (m_options.muteAfterLogin) return;
   if (m_forex) {
     // The forex server sends its code list, news and live stream on its own.
     out.push_back(ForexCodeList());

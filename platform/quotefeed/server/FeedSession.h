@@ -14,6 +14,7 @@ namespace quotesim {
 
 struct SessionOptions {
   bool refuseLogin = false;      // answer the log-in with kRefused
+  bool muteAfterLogin = false;   // welcome the log-in, then never send anything
   int dropAfterSeconds = 0;      // close the link this long after the log-in (0: never)
   int streamIntervalMs = 500;    // live quotes
   int streamCount = 0;           // live quote messages to send, then the stream ends (0: never)

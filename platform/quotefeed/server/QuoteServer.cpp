@@ -7,7 +7,8 @@
 //
 // MODE is one of: ok (default), refuse (the log-in is refused), closed (the port is
 // reserved but refuses connections), silent (connections are taken in but never
-// answered), drop=N (the link is closed N seconds after its log-in). PORT 0 picks a
+// answered), mute (the log-in is welcomed, then nothing is ever sent: no code list,
+// no answers), drop=N (the link is closed N seconds after its log-in). PORT 0 picks a
 // free port. Without any --forex/--futures option the server listens on forex 17001
 // and futures 17002. --stream-count ends each link's live stream after N quote
 // messages (0, the default, streams for ever). It prints one line per port,
@@ -132,7 +133,7 @@ bool ParseListener(const char* arg, bool forex, Listener& out) {
     out.mode = "drop";
   }
   return out.mode == "ok" || out.mode == "refuse" || out.mode == "closed" || out.mode == "silent" ||
-         out.mode == "drop";
+         out.mode == "mute" || out.mode == "drop";
 }
 
 bool ParseArgs(int argc, char** argv, Config& c) {
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: quote-server [--seed N] [--host ADDR] [--exit-after SECONDS] [--stream-ms N]\n"
                  "                    [--stream-count N] [--commentary-seconds N] [--forex PORT[:MODE]]... [--futures PORT[:MODE]]...\n"
-                 "MODE: ok, refuse, closed, silent, drop=SECONDS\n");
+                 "MODE: ok, refuse, closed, silent, mute, drop=SECONDS\n");
     return 2;
   }
 #ifdef _WIN32
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
       if (s == kNoSocket) continue;
       quotesim::SessionOptions o;
       o.refuseLogin = l.mode == "refuse";
+      o.muteAfterLogin = l.mode == "mute";
       o.dropAfterSeconds = l.dropSeconds;
       o.streamIntervalMs = c.streamMs;
       o.streamCount = c.streamCount;

@@ -95,6 +95,21 @@ TEST(FeedSession, RefusedLogInAndWrongProduct) {
   EXPECT_TRUE(wrong.WantsClose(kNow));
 }
 
+// A mute link takes the log-in and then says nothing, for either product.
+TEST(FeedSession, MuteLinkWelcomesTheLogInAndThenSendsNothing) {
+  SessionOptions mute;
+  mute.muteAfterLogin = true;
+  for (bool forex : {true, false}) {
+    FeedSession s(1, forex, mute, kNow);
+    std::vector<Frame> out = s.OnFrame(Hello(forex ? "MOBR" : "TUVA"), kNow);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, (uint32_t)kWelcome);
+    for (uint32_t command : {1u, 123u, 124u, 125u}) EXPECT_TRUE(s.OnFrame(Request(command), kNow).empty());
+    EXPECT_TRUE(s.OnTimer(60000, kNow + 60).empty());
+    EXPECT_FALSE(s.WantsClose(kNow + 60));
+  }
+}
+
 TEST(FeedSession, RequestsBeforeTheLogInAreIgnored) {
   FeedSession s(1, true, SessionOptions(), kNow);
   EXPECT_TRUE(s.OnFrame(Request(1), kNow).empty());
