@@ -11,6 +11,46 @@
 
 namespace {
 
+// A part of the screen, as the display shows it, clipped to the screen.
+struct Screen {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;  // 0x00RRGGBB, top row first
+  COLORREF At(int x, int y) const {
+    uint32_t p = px[(size_t)y * width + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+};
+
+Screen Grab(RECT& rc) {
+  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&rc, &rc, &screen);
+  Screen shot;
+  shot.width = rc.right - rc.left;
+  shot.height = rc.bottom - rc.top;
+  if (shot.width <= 0 || shot.height <= 0) return shot;
+  HDC screenDC = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screenDC);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = shot.width;
+  bi.bmiHeader.biHeight = -shot.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screenDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, shot.width, shot.height, screenDC, rc.left, rc.top, SRCCOPY);
+  GdiFlush();
+  const uint32_t* p = (const uint32_t*)bits;
+  shot.px.assign(p, p + (size_t)shot.width * shot.height);
+  for (uint32_t& x : shot.px) x &= 0xFFFFFF;
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screenDC);
+  return shot;
+}
+
 class ZoltExe : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -185,6 +225,63 @@ TEST_F(ZoltExe, SecondCopyShowsTheMessageAndLeavesTheFirstAlone) {
   EXPECT_TRUE(Running(first));
   EXPECT_TRUE(IsWindowVisible(mainWnd));
   EXPECT_EQ(WindowText(mainWnd).rfind("VanteloQuorvia", 0), 0u) << WindowText(mainWnd);
+}
+
+// The server selection opens by itself after the start. On the screen it shows
+// its face, its empty list (no servers are configured here) and its buttons, not a
+// black or one-coloured rectangle.
+TEST_F(ZoltExe, ServerSelectionIsDrawnOnTheScreen) {
+  ASSERT_NE(mainWnd, nullptr);
+  HWND dlg = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        dlg = FindWindowExA(mainWnd, nullptr, "#32770", "登录");
+        return dlg != nullptr && IsWindowVisible(dlg);
+      },
+      10000));
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Sleep(500);
+  RECT rc;
+  GetWindowRect(dlg, &rc);
+  Screen shot = Grab(rc);
+  EXPECT_TRUE(SaveWindowPng(dlg, WinPath(ZOLT_SERVER_SELECT_SHOT)));
+  RECT client;
+  GetClientRect(dlg, &client);
+  MapWindowPoints(dlg, nullptr, (LPPOINT)&client, 2);
+  HWND list = FindWindowExA(dlg, nullptr, "ListBox", nullptr);
+  ASSERT_NE(list, nullptr);
+  RECT listRc;
+  GetWindowRect(list, &listRc);
+  long face = 0, faceAll = 0, window = 0, windowAll = 0;
+  std::set<COLORREF> colours;
+  RECT listClient;
+  GetClientRect(list, &listClient);
+  MapWindowPoints(list, nullptr, (LPPOINT)&listClient, 2);
+  for (int y = client.top; y < client.bottom; y++)
+    for (int x = client.left; x < client.right; x++) {
+      COLORREF c = shot.At(x - rc.left, y - rc.top);
+      colours.insert(c);
+      POINT pt = {x, y};
+      if (PtInRect(&listClient, pt)) {
+        windowAll++;
+        window += c == GetSysColor(COLOR_WINDOW);
+      } else if (!PtInRect(&listRc, pt)) {
+        faceAll++;
+        face += c == GetSysColor(COLOR_BTNFACE);
+      }
+    }
+  EXPECT_GE(colours.size(), 4u) << "the dialog is (nearly) one colour";
+  ASSERT_GT(faceAll, 0);
+  ASSERT_GT(windowAll, 0);
+  EXPECT_GT((double)face / faceAll, 0.7) << "the dialog face";
+  EXPECT_GT((double)window / windowAll, 0.95) << "the empty list";
+  for (const char* text : {"登录", "代理设置", "取消"}) {
+    HWND button = FindWindowExA(dlg, nullptr, "Button", text);
+    ASSERT_NE(button, nullptr) << text;
+    RECT b, inside;
+    GetWindowRect(button, &b);
+    EXPECT_TRUE(IntersectRect(&inside, &b, &client) && EqualRect(&inside, &b)) << text << " lies past the dialog's edge";
+  }
 }
 
 // For people to look at; nothing is asserted about the pixels.
