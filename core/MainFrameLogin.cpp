@@ -21,6 +21,10 @@ void ShowCentred(CWnd* frame, CWnd& dialog, int width, int height) {
   ::SetWindowPos(dialog.GetSafeHwnd(), HWND_TOP, at.x, at.y, width, height, SWP_NOACTIVATE);
   // ShowWindow, not SWP_SHOWWINDOW: the dialogs act on WM_SHOWWINDOW.
   dialog.ShowWindow(SW_SHOW);
+  // A child is not activated by showing it: the keyboard goes to it (Enter, Esc,
+  // the arrows in the list) and its caption shows it as the active one.
+  dialog.SendMessage(WM_NCACTIVATE, TRUE);
+  dialog.SetFocus();
 }
 
 }  // namespace

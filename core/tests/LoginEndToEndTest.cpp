@@ -434,6 +434,15 @@ TEST_F(LoginEndToEnd, ServerSelectionIsDrawnWithItsListAndButtons) {
   EXPECT_LE(std::abs((rc.top + rc.bottom) - (area.top + area.bottom)), 1) << "centred down";
 
   Shot shot = ExpectDrawnDialog(dlg, "login_server_select.png");
+  // It has the keyboard, so its caption is drawn as the active one.
+  RECT caption = rc;
+  caption.bottom = ScreenRect(dlg, true).top;
+  ::InflateRect(&caption, -4, 0);
+  double active = Share(shot, caption, ::GetSysColor(COLOR_ACTIVECAPTION)) +
+                  Share(shot, caption, ::GetSysColor(COLOR_GRADIENTACTIVECAPTION));
+  double inactive = Share(shot, caption, ::GetSysColor(COLOR_INACTIVECAPTION)) +
+                    Share(shot, caption, ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+  EXPECT_GT(active, inactive) << "active " << active << ", inactive " << inactive;
 
   HWND list = ::GetDlgItem(dlg, IDC_SERVER_LIST);
   ASSERT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
@@ -465,6 +474,21 @@ TEST_F(LoginEndToEnd, ServerSelectionIsDrawnWithItsListAndButtons) {
       }
     EXPECT_GT(dark, 20) << b.text << ": no text drawn";
   }
+}
+
+// The server selection takes the keyboard when it opens: Enter logs in with the
+// selected server.
+TEST_F(LoginEndToEnd, ServerSelectionTakesTheKeyboardAndEnterLogsIn) {
+  WriteServers("[HQServer]\r\n本机主站=" + Address("forex-ok", "futures-ok") + "\r\n");
+  Start();
+  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); }));
+  HWND dlg = frame->GetServerSelectDlg().GetSafeHwnd();
+  HWND focus = ::GetFocus();
+  ASSERT_TRUE(focus == dlg || ::IsChild(dlg, focus)) << "the keyboard stays elsewhere";
+  ::PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 1);
+  ::PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
+  ASSERT_TRUE(PumpUntil(10000, [&] { return LoggedIn(); }));
+  EXPECT_TRUE(AfxTestRecordedMessages().empty()) << AfxTestRecordedMessages()[0].GetString();
 }
 
 // The futures server takes the log-in and then never answers: neither library's
