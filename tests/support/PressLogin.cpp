@@ -32,7 +32,14 @@ int main(int argc, char** argv) {
   const DWORD start = ::GetTickCount();
   while (::GetTickCount() - start < (DWORD)seconds * 1000) {
     HWND dlg = nullptr;
-    ::EnumWindows(FindServerSelection, reinterpret_cast<LPARAM>(&dlg));
+    // The dialog is a child of the terminal's main frame.
+    ::EnumWindows(
+        [](HWND top, LPARAM lParam) WINAPI -> BOOL {
+          if (!FindServerSelection(top, lParam)) return FALSE;
+          ::EnumChildWindows(top, FindServerSelection, lParam);
+          return *reinterpret_cast<HWND*>(lParam) == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&dlg));
     if (dlg != nullptr) {
       HWND button = ::GetDlgItem(dlg, IDC_LOGIN);
       ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), reinterpret_cast<LPARAM>(button));
