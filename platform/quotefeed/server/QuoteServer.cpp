@@ -13,40 +13,21 @@
 // and futures 17002. --stream-count ends each link's live stream after N quote
 // messages (0, the default, streams for ever). It prints one line per port,
 // "forex ok 127.0.0.1:17001", then "ready".
-#include <atomic>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-typedef SOCKET SocketHandle;
-static const SocketHandle kNoSocket = INVALID_SOCKET;
-static void CloseSocket(SocketHandle s) { closesocket(s); }
-static const int kSendFlags = 0;
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
-typedef int SocketHandle;
-static const SocketHandle kNoSocket = -1;
-static void CloseSocket(SocketHandle s) { close(s); }
-static const int kSendFlags = MSG_NOSIGNAL;
-#endif
-
 #include "platform/quotefeed/FeedProtocol.h"
 #include "platform/quotefeed/server/FeedSession.h"
+#include "platform/quotefeed/server/ServerSockets.h"
 
 namespace {
+
+using serversockets::SteadyMs;
 
 struct Listener {
   bool forex = true;
@@ -56,30 +37,16 @@ struct Listener {
   SocketHandle socket = kNoSocket;
 };
 
-struct Config {
+struct Config : serversockets::CommonOptions {
   uint32_t seed = 1;
-  std::string host = "127.0.0.1";
-  int exitAfter = 0;
   int streamMs = 500;
   int streamCount = 0;
   int commentarySeconds = 15;
   std::vector<Listener> listeners;
 };
 
-int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 bool SendAll(SocketHandle s, const std::vector<uint8_t>& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    int n = send(s, (const char*)bytes.data() + sent, (int)(bytes.size() - sent), kSendFlags);
-    if (n <= 0) return false;
-    sent += (size_t)n;
-  }
-  return true;
+  return serversockets::SendAll(s, bytes.data(), bytes.size());
 }
 
 void RunLink(SocketHandle s, bool forex, quotesim::SessionOptions options, uint32_t seed) {
@@ -114,7 +81,7 @@ void RunLink(SocketHandle s, bool forex, quotesim::SessionOptions options, uint3
       }
     if (session.WantsClose(time(nullptr))) break;
   }
-  CloseSocket(s);
+  serversockets::Close(s);
 }
 
 bool ParseListener(const char* arg, bool forex, Listener& out) {
@@ -137,31 +104,25 @@ bool ParseListener(const char* arg, bool forex, Listener& out) {
 }
 
 bool ParseArgs(int argc, char** argv, Config& c) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (!v) return false;
-    ++i;
+  bool ok = serversockets::ParseOptions(argc, argv, &c, [&c](const std::string& a, const std::string& v) {
     if (a == "--seed") {
-      c.seed = (uint32_t)std::strtoul(v, nullptr, 10);
-    } else if (a == "--host") {
-      c.host = v;
-    } else if (a == "--exit-after") {
-      c.exitAfter = std::atoi(v);
+      c.seed = (uint32_t)std::strtoul(v.c_str(), nullptr, 10);
     } else if (a == "--stream-ms") {
-      c.streamMs = std::atoi(v) > 0 ? std::atoi(v) : 500;
+      c.streamMs = std::atoi(v.c_str()) > 0 ? std::atoi(v.c_str()) : 500;
     } else if (a == "--stream-count") {
-      c.streamCount = std::atoi(v) > 0 ? std::atoi(v) : 0;
+      c.streamCount = std::atoi(v.c_str()) > 0 ? std::atoi(v.c_str()) : 0;
     } else if (a == "--commentary-seconds") {
-      c.commentarySeconds = std::atoi(v);
+      c.commentarySeconds = std::atoi(v.c_str());
     } else if (a == "--forex" || a == "--futures") {
       Listener l;
-      if (!ParseListener(v, a == "--forex", l)) return false;
+      if (!ParseListener(v.c_str(), a == "--forex", l)) return false;
       c.listeners.push_back(l);
     } else {
       return false;
     }
-  }
+    return true;
+  });
+  if (!ok) return false;
   if (c.listeners.empty()) {
     Listener fx, qh;
     fx.port = 17001;
@@ -174,29 +135,10 @@ bool ParseArgs(int argc, char** argv, Config& c) {
 }
 
 bool OpenListener(const Config& c, Listener& l) {
-  SocketHandle s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s == kNoSocket) return false;
-  int yes = 1;
-  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, (const char*)&yes, sizeof yes);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons((unsigned short)l.port);
-  addr.sin_addr.s_addr = inet_addr(c.host.c_str());
-  if (addr.sin_addr.s_addr == INADDR_NONE || bind(s, (sockaddr*)&addr, sizeof addr) != 0) {
-    CloseSocket(s);
-    return false;
-  }
-  socklen_t len = sizeof addr;
-  getsockname(s, (sockaddr*)&addr, &len);
-  l.port = ntohs(addr.sin_port);
   // A closed port stays bound without listening, so connections to it are refused
   // and no other program takes the number meanwhile.
-  if (l.mode != "closed" && listen(s, 16) != 0) {
-    CloseSocket(s);
-    return false;
-  }
-  l.socket = s;
-  return true;
+  l.socket = serversockets::OpenListener(c.host, &l.port, l.mode != "closed");
+  return l.socket != kNoSocket;
 }
 
 }  // namespace
@@ -210,53 +152,35 @@ int main(int argc, char** argv) {
                  "MODE: ok, refuse, closed, silent, mute, drop=SECONDS\n");
     return 2;
   }
-#ifdef _WIN32
-  WSADATA wsa;
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
-#else
-  signal(SIGPIPE, SIG_IGN);
-#endif
+  if (!serversockets::Start()) return 1;
   for (Listener& l : c.listeners) {
     if (!OpenListener(c, l)) {
       std::fprintf(stderr, "quote-server: cannot listen on %s:%d\n", c.host.c_str(), l.port);
       return 1;
     }
-    std::printf("%s %s %s:%d\n", l.forex ? "forex" : "futures", l.mode.c_str(), c.host.c_str(), l.port);
+    serversockets::Announce(l.forex ? "forex" : "futures", l.mode, c.host, l.port);
   }
-  std::printf("ready\n");
-  std::fflush(stdout);
+  serversockets::AnnounceReady();
 
-  int64_t start = SteadyMs();
-  for (;;) {
-    if (c.exitAfter > 0 && SteadyMs() - start > (int64_t)c.exitAfter * 1000) break;
-    fd_set rd;
-    FD_ZERO(&rd);
-    int maxFd = 0;
-    for (const Listener& l : c.listeners) {
-      // Silent ports never accept: the client's connection waits in the backlog.
-      if (l.mode == "closed" || l.mode == "silent") continue;
-      FD_SET(l.socket, &rd);
-      if ((int)l.socket > maxFd) maxFd = (int)l.socket;
+  // Closed ports refuse connections; silent ones never accept, so the client's
+  // connection waits in the backlog.
+  std::vector<SocketHandle> accepting;
+  std::vector<const Listener*> of;
+  for (const Listener& l : c.listeners)
+    if (l.mode != "closed" && l.mode != "silent") {
+      accepting.push_back(l.socket);
+      of.push_back(&l);
     }
-    timeval tv = {1, 0};
-    int ready = select(maxFd + 1, &rd, nullptr, nullptr, &tv);
-    if (ready <= 0) {
-      if (ready < 0 && maxFd == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-      continue;
-    }
-    for (const Listener& l : c.listeners) {
-      if (l.mode == "closed" || l.mode == "silent" || !FD_ISSET(l.socket, &rd)) continue;
-      SocketHandle s = accept(l.socket, nullptr, nullptr);
-      if (s == kNoSocket) continue;
-      quotesim::SessionOptions o;
-      o.refuseLogin = l.mode == "refuse";
-      o.muteAfterLogin = l.mode == "mute";
-      o.dropAfterSeconds = l.dropSeconds;
-      o.streamIntervalMs = c.streamMs;
-      o.streamCount = c.streamCount;
-      o.commentaryIntervalSeconds = c.commentarySeconds;
-      std::thread(RunLink, s, l.forex, o, c.seed).detach();
-    }
-  }
+  serversockets::AcceptLoop(accepting, c.exitAfter, [&](size_t i, SocketHandle s) {
+    const Listener& l = *of[i];
+    quotesim::SessionOptions o;
+    o.refuseLogin = l.mode == "refuse";
+    o.muteAfterLogin = l.mode == "mute";
+    o.dropAfterSeconds = l.dropSeconds;
+    o.streamIntervalMs = c.streamMs;
+    o.streamCount = c.streamCount;
+    o.commentaryIntervalSeconds = c.commentarySeconds;
+    std::thread(RunLink, s, l.forex, o, c.seed).detach();
+  });
   return 0;
 }

@@ -14,7 +14,6 @@
 // Target hosts are numeric IPv4 addresses or an --alias name; names are not looked
 // up. It prints one line per port, "socks5 auth 127.0.0.1:41234", then "ready".
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,25 +23,7 @@
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-typedef SOCKET SocketHandle;
-static const SocketHandle kNoSocket = INVALID_SOCKET;
-static void CloseSocket(SocketHandle s) { closesocket(s); }
-static const int kSendFlags = 0;
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
-typedef int SocketHandle;
-static const SocketHandle kNoSocket = -1;
-static void CloseSocket(SocketHandle s) { close(s); }
-static const int kSendFlags = MSG_NOSIGNAL;
-#endif
+#include "platform/quotefeed/server/ServerSockets.h"
 
 namespace {
 
@@ -56,9 +37,7 @@ struct Listener {
   std::shared_ptr<std::atomic<int>> tunnels = std::make_shared<std::atomic<int>>(0);
 };
 
-struct Config {
-  std::string host = "127.0.0.1";
-  int exitAfter = 0;
+struct Config : serversockets::CommonOptions {
   std::string user, pass;
   bool haveCredentials = false;
   std::map<std::string, std::string> aliases;
@@ -71,16 +50,9 @@ typedef std::vector<uint8_t> Bytes;
 
 // ---- socket helpers -----------------------------------------------------------------
 
-bool SendAll(SocketHandle s, const void* data, size_t size) {
-  const char* p = (const char*)data;
-  while (size) {
-    int n = send(s, p, (int)size, kSendFlags);
-    if (n <= 0) return false;
-    p += n;
-    size -= (size_t)n;
-  }
-  return true;
-}
+using serversockets::SendAll;
+
+void CloseSocket(SocketHandle s) { serversockets::Close(s); }
 
 bool SendText(SocketHandle s, const std::string& t) { return SendAll(s, t.data(), t.size()); }
 
@@ -364,15 +336,8 @@ bool ParseListener(const std::string& arg, Listener* out) {
 }
 
 bool ParseArgs(int argc, char** argv, Config& c) {
-  for (int i = 1; i < argc; i += 2) {
-    std::string a = argv[i];
-    if (i + 1 >= argc) return false;
-    std::string v = argv[i + 1];
-    if (a == "--host") {
-      c.host = v;
-    } else if (a == "--exit-after") {
-      c.exitAfter = std::atoi(v.c_str());
-    } else if (a == "--user") {
+  bool ok = serversockets::ParseOptions(argc, argv, &c, [&c](const std::string& a, const std::string& v) {
+    if (a == "--user") {
       c.user = v;
       c.haveCredentials = true;
     } else if (a == "--pass") {
@@ -388,36 +353,12 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     } else {
       return false;
     }
-  }
+    return true;
+  });
+  if (!ok) return false;
   for (const Listener& l : c.listeners)
     if (l.mode == "auth" && !c.haveCredentials) return false;
   return !c.listeners.empty();
-}
-
-bool OpenListener(const Config& c, Listener& l) {
-  SocketHandle s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s == kNoSocket) return false;
-  int yes = 1;
-  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, (const char*)&yes, sizeof yes);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons((unsigned short)l.port);
-  addr.sin_addr.s_addr = inet_addr(c.host.c_str());
-  socklen_t len = sizeof addr;
-  if (addr.sin_addr.s_addr == INADDR_NONE || bind(s, (sockaddr*)&addr, sizeof addr) != 0 || listen(s, 16) != 0 ||
-      getsockname(s, (sockaddr*)&addr, &len) != 0) {
-    CloseSocket(s);
-    return false;
-  }
-  l.port = ntohs(addr.sin_port);
-  l.socket = s;
-  return true;
-}
-
-int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 }  // namespace
@@ -431,47 +372,29 @@ int main(int argc, char** argv) {
                  "KIND: http, socks4, socks4a, socks5, control; MODE: open, auth, refuse, silent\n");
     return 2;
   }
-#ifdef _WIN32
-  WSADATA wsa;
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
-#else
-  signal(SIGPIPE, SIG_IGN);
-#endif
+  if (!serversockets::Start()) return 1;
+  std::vector<SocketHandle> sockets;
   for (Listener& l : c.listeners) {
-    if (!OpenListener(c, l)) {
+    l.socket = serversockets::OpenListener(c.host, &l.port);
+    if (l.socket == kNoSocket) {
       std::fprintf(stderr, "test-proxy: cannot listen on %s\n", c.host.c_str());
       return 1;
     }
-    std::printf("%s %s %s:%d\n", l.kindName.c_str(), l.mode.c_str(), c.host.c_str(), l.port);
+    sockets.push_back(l.socket);
+    serversockets::Announce(l.kindName, l.mode, c.host, l.port);
   }
-  std::printf("ready\n");
-  std::fflush(stdout);
+  serversockets::AnnounceReady();
 
-  int64_t start = SteadyMs();
   std::vector<SocketHandle> silentlyHeld;
-  for (;;) {
-    if (c.exitAfter > 0 && SteadyMs() - start > (int64_t)c.exitAfter * 1000) break;
-    fd_set rd;
-    FD_ZERO(&rd);
-    int maxFd = 0;
-    for (const Listener& l : c.listeners) {
-      FD_SET(l.socket, &rd);
-      if ((int)l.socket > maxFd) maxFd = (int)l.socket;
+  serversockets::AcceptLoop(sockets, c.exitAfter, [&](size_t i, SocketHandle s) {
+    const Listener& l = c.listeners[i];
+    if (l.mode == "silent") {
+      // Kept open and unread, so the client sees neither an answer nor a close.
+      if (silentlyHeld.size() < 64) silentlyHeld.push_back(s);
+      else CloseSocket(s);
+      return;
     }
-    timeval tv = {1, 0};
-    if (select(maxFd + 1, &rd, nullptr, nullptr, &tv) <= 0) continue;
-    for (const Listener& l : c.listeners) {
-      if (!FD_ISSET(l.socket, &rd)) continue;
-      SocketHandle s = accept(l.socket, nullptr, nullptr);
-      if (s == kNoSocket) continue;
-      if (l.mode == "silent") {
-        // Kept open and unread, so the client sees neither an answer nor a close.
-        if (silentlyHeld.size() < 64) silentlyHeld.push_back(s);
-        else CloseSocket(s);
-        continue;
-      }
-      std::thread(Serve, s, l).detach();
-    }
-  }
+    std::thread(Serve, s, l).detach();
+  });
   return 0;
 }
