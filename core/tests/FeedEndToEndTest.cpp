@@ -13,15 +13,11 @@
 #include "core/FeedDecoders.h"
 #include "core/FeedMessages.h"
 #include "core/SecurityList.h"
+#include "tests/support/QuoteServerPorts.h"
 
 namespace {
 
-int Port(const char* name) {
-  const char* env = std::getenv("QUOTEFEED_PORTS");
-  std::string all = env ? env : "", key = std::string(name) + ":";
-  size_t at = all.find(key);
-  return at == std::string::npos ? 0 : std::atoi(all.c_str() + at + key.size());
-}
+int Port(const char* name) { return zolttest::QuoteServerPort(name); }
 
 FeedLinkFlags g_flags;
 FuturesNameTable g_names;

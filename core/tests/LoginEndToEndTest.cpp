@@ -24,7 +24,10 @@
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
 #include "resources/zolt/resource.h"
-#include "tests/zolt/PngWriter.h"
+#include "tests/support/Dib32.h"
+#include "tests/support/PngFile.h"
+#include "tests/support/QuoteServerPorts.h"
+#include "tests/support/TestTerminal.h"
 
 namespace {
 std::map<std::string, std::vector<UINT>>& Received() {
@@ -59,28 +62,10 @@ FEED_TEST_VIEW(CBaseView)
 
 namespace {
 
-int Port(const char* name) {
-  const char* env = std::getenv("QUOTEFEED_PORTS");
-  std::string all = env ? env : "", key = std::string(name) + ":";
-  size_t at = all.find(key);
-  return at == std::string::npos ? 0 : std::atoi(all.c_str() + at + key.size());
-}
+int Port(const char* name) { return zolttest::QuoteServerPort(name); }
 
-class CTestZoltApp : public CZOLTApp {
- public:
-  void SetDocument(CZOLTDoc* doc) { m_pDocument = doc; }
-};
-
-void Pump() {
-  MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) continue;
-    if (!AfxPreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-}
+using zolttest::Pump;
+using zolttest::PumpUntil;
 
 // A window's pixels as the screen shows them (so whatever paints over it shows too).
 struct Shot {
@@ -100,14 +85,8 @@ Shot Grab(HWND h) {
   int w = shot.Width(), ht = shot.Height();
   HDC screen = ::GetDC(nullptr);
   HDC mem = ::CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -ht;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = zolttest::CreateDib32(screen, w, ht, &bits);
   HGDIOBJ old = ::SelectObject(mem, dib);
   ::BitBlt(mem, 0, 0, w, ht, screen, shot.rc.left, shot.rc.top, SRCCOPY);
   ::GdiFlush();
@@ -126,14 +105,7 @@ void Keep(const Shot& shot, const char* name) {
   std::string path = std::string("Z:") + ZOLT_LOGIN_SHOT_DIR + "/" + name;
   for (char& c : path)
     if (c == '/') c = '\\';
-  std::vector<uint8_t> rgb;
-  rgb.reserve(shot.px.size() * 3);
-  for (uint32_t p : shot.px) {
-    rgb.push_back((uint8_t)(p >> 16));
-    rgb.push_back((uint8_t)(p >> 8));
-    rgb.push_back((uint8_t)p);
-  }
-  EXPECT_TRUE(WritePng(path, shot.Width(), shot.Height(), rgb)) << path;
+  EXPECT_TRUE(pngfile::Write(path.c_str(), shot.px.data(), shot.Width(), shot.Height())) << path;
 }
 
 RECT ScreenRect(HWND h, bool client) {
@@ -182,10 +154,7 @@ std::string ClassOf(HWND h) {
 Shot ExpectDrawnDialog(HWND dlg, const char* png) {
   ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   // What was painted reaches the display while the thread waits for messages.
-  for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 500;) {
-    Pump();
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
+  zolttest::PumpFor(500);
   Shot shot = Grab(dlg);
   Keep(shot, png);
   RECT client = ScreenRect(dlg, true);
@@ -242,21 +211,15 @@ class LoginEndToEnd : public ::testing::Test {
 
   void Start() {
     GetAppConfig().Load();
-    doc = static_cast<CZOLTDoc*>(RUNTIME_CLASS(CZOLTDoc)->CreateObject());
-    doc->m_bAutoDelete = FALSE;
-    app.SetDocument(doc);
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
-    app.m_pMainWnd = frame;
+    ASSERT_TRUE(terminal.Open());
+    doc = terminal.doc;
+    frame = terminal.frame;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
   }
 
   void TearDown() override {
     GetFeedAdapter().Disconnect();
-    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-    Pump();
-    app.SetDocument(nullptr);
-    delete doc;
+    terminal.Close();
     AfxSetTestMode(FALSE);
   }
 
@@ -267,17 +230,6 @@ class LoginEndToEnd : public ::testing::Test {
   }
   static std::string Address(const char* forex, const char* futures) {
     return "127.0.0.1:" + std::to_string(Port(forex)) + ":" + std::to_string(Port(futures));
-  }
-
-  template <typename Done>
-  bool PumpUntil(DWORD ms, Done done) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-      if (GetTickCount() - start > ms) return false;
-      Pump();
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
   }
 
   bool Visible(CWnd& w) { return ::IsWindow(w.GetSafeHwnd()) && ::IsWindowVisible(w.GetSafeHwnd()); }
@@ -297,7 +249,7 @@ class LoginEndToEnd : public ::testing::Test {
   }
 
   std::string m_home;
-  CTestZoltApp app;
+  zolttest::TestTerminal terminal;
   CZOLTDoc* doc = nullptr;
   CMainFrame* frame = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
 #include "resources/zolt/resource.h"
+#include "tests/support/TestTerminal.h"
 
 namespace {
 std::vector<std::string>& Trace() {
@@ -71,42 +72,20 @@ TEST_VIEW(CSpecialListView, CSListView)
 
 namespace {
 
-class CTestZoltApp : public CZOLTApp {
- public:
-  void SetDocument(CZOLTDoc* doc) { m_pDocument = doc; }
-};
-
-void Pump() {
-  MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) continue;
-    if (!AfxPreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-}
+using zolttest::Pump;
 
 class ZoltFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     Trace().clear();
     GetSecurityList().Clear();
-    doc = static_cast<CZOLTDoc*>(RUNTIME_CLASS(CZOLTDoc)->CreateObject());
-    doc->m_bAutoDelete = FALSE;
-    app.SetDocument(doc);
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr));
-    app.m_pMainWnd = frame;
+    ASSERT_TRUE(terminal.Open());
+    doc = terminal.doc;
+    frame = terminal.frame;
     // Hidden unless a test needs the screen: unmapping a shown frame costs Wine seconds.
     Pump();
   }
-  void TearDown() override {
-    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-    Pump();
-    app.SetDocument(nullptr);
-    delete doc;
-  }
+  void TearDown() override { terminal.Close(); }
   int ViewCount() {
     int n = 0;
     for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr; doc->GetNextView(pos)) n++;
@@ -116,7 +95,7 @@ class ZoltFrames : public ::testing::Test {
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
     Pump();
   }
-  CTestZoltApp app;
+  zolttest::TestTerminal terminal;
   CZOLTDoc* doc = nullptr;
   CMainFrame* frame = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/classlib/win/ClassLibWin.h"
 #include "quotelists/GridCtrl.h"
+#include "tests/support/Dib32.h"
 
 namespace {
 
@@ -60,17 +61,11 @@ int main() {
   }
   grid.SetSelectedRange(7, 0, 7, kCols - 1);
 
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   HDC screen = ::GetDC(nullptr);
   HDC mem = ::CreateCompatibleDC(screen);
   ::ReleaseDC(nullptr, screen);
   void* bits = nullptr;
-  HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bmp = zolttest::CreateDib32(mem, width, height, &bits);
   if (bmp == nullptr) {
     printf("no bitmap of %dx%d\n", width, height);
     return 1;

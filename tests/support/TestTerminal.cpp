@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "resources/zolt/resource.h"
+#include "tests/support/Dib32.h"
 #include "tests/support/PngFile.h"
 
 namespace zolttest {
@@ -73,16 +74,12 @@ void TestTerminal::Close() {
 
 Rendering::Rendering(int width, int height, const std::function<void(CDC*)>& draw)
     : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1) {
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = m_width;
-  bi.bmiHeader.biHeight = -m_height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   HDC screen = ::GetDC(nullptr);
   m_hdc = ::CreateCompatibleDC(screen);
   ::ReleaseDC(nullptr, screen);
-  m_bitmap = ::CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
+  void* bits = nullptr;
+  m_bitmap = CreateDib32(m_hdc, m_width, m_height, &bits);
+  m_bits = static_cast<DWORD*>(bits);
   m_old = ::SelectObject(m_hdc, m_bitmap);
   CDC dc;
   dc.Attach(m_hdc);
@@ -125,16 +122,6 @@ void SaveWindowPng(HWND hWnd, const char* path) {
   });
   ::ReleaseDC(nullptr, screen);
   shot.SavePng(path);
-}
-
-int QuoteServerPort(const char* name) {
-  const char* env = std::getenv("QUOTEFEED_PORTS");
-  std::string all = env != nullptr ? env : "", key = std::string(name) + ":";
-  // Whole names only: "forex-ok" must not match inside "xforex-ok".
-  for (size_t at = all.find(key); at != std::string::npos; at = all.find(key, at + 1)) {
-    if (at == 0 || all[at - 1] == ',') return std::atoi(all.c_str() + at + key.size());
-  }
-  return 0;
 }
 
 }  // namespace zolttest

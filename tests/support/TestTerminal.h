@@ -1,7 +1,7 @@
 // What the terminal's window tests share: the application, document and main
 // frame made as start-up makes them, a message pump that runs the class
 // library's pre-translation, pictures of drawings and of the screen as 32-bit
-// pixels kept as PNG files, and the ports of a running quote server.
+// pixels kept as PNG files, and (QuoteServerPorts.h) the ports of a running quote server.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "core/MainFrame.h"
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
+#include "tests/support/QuoteServerPorts.h"
 
 namespace zolttest {
 
@@ -69,9 +70,5 @@ class Rendering {
 
 // The window as it is on the screen, for people to look at.
 void SaveWindowPng(HWND hWnd, const char* path);
-
-// The port of a quote server listener from QUOTEFEED_PORTS ("forex-ok:41234,...",
-// set by the script that starts the server); 0 when it is not there.
-int QuoteServerPort(const char* name);
 
 }  // namespace zolttest

@@ -15,16 +15,12 @@
 #include "core/StateDump.h"
 #include "platform/quotefeed/server/MarketSim.h"
 #include "resources/zolt/resource.h"
+#include "tests/support/QuoteServerPorts.h"
 #include "tests/zolt/ZoltExeSupport.h"
 
 namespace {
 
-int Port(const char* name) {
-  const char* env = std::getenv("QUOTEFEED_PORTS");
-  std::string all = env ? env : "", key = std::string(name) + ":";
-  size_t at = all.find(key);
-  return at == std::string::npos ? 0 : std::atoi(all.c_str() + at + key.size());
-}
+int Port(const char* name) { return zolttest::QuoteServerPort(name); }
 
 void WriteText(const std::string& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");

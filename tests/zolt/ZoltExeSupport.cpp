@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "tests/zolt/PngWriter.h"
+#include "tests/support/Dib32.h"
+#include "tests/support/PngFile.h"
 
 std::string WinPath(const char* unixPath) {
   std::string p = std::string("Z:") + unixPath;
@@ -112,14 +113,8 @@ bool SaveWindowPng(HWND h, const std::string& path) {
   if (w <= 0 || hgt <= 0) return false;
   HDC screenDC = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screenDC);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -hgt;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screenDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = zolttest::CreateDib32(screenDC, w, hgt, &bits);
   if (dib == nullptr || bits == nullptr) {
     DeleteDC(mem);
     ReleaseDC(nullptr, screenDC);
@@ -127,18 +122,13 @@ bool SaveWindowPng(HWND h, const std::string& path) {
   }
   HGDIOBJ old = SelectObject(mem, dib);
   BitBlt(mem, 0, 0, w, hgt, screenDC, rc.left, rc.top, SRCCOPY);
-  std::vector<uint8_t> rgb((size_t)w * hgt * 3);
-  const uint8_t* p = (const uint8_t*)bits;
-  for (size_t i = 0; i < (size_t)w * hgt; i++) {
-    rgb[i * 3] = p[i * 4 + 2];
-    rgb[i * 3 + 1] = p[i * 4 + 1];
-    rgb[i * 3 + 2] = p[i * 4];
-  }
+  GdiFlush();
+  bool saved = pngfile::Write(path.c_str(), (const uint32_t*)bits, w, hgt);
   SelectObject(mem, old);
   DeleteObject(dib);
   DeleteDC(mem);
   ReleaseDC(nullptr, screenDC);
-  return WritePng(path, w, hgt, rgb);
+  return saved;
 }
 
 std::string LayOutSuite(const std::string& suite) {
