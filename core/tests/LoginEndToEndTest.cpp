@@ -67,6 +67,17 @@ int Port(const char* name) { return zolttest::QuoteServerPort(name); }
 using zolttest::Pump;
 using zolttest::PumpUntil;
 
+// The bound of a wait that ends as soon as what it waits for happens: it is reached
+// only when a test fails, so it is generous enough for a busy machine.
+const DWORD kPatience = 30000;
+
+// The libraries give up on a server that has not welcomed the log-in within
+// QUOTEFEED_TIMEOUT_MS. On a busy machine a working server's welcome can take
+// longer than a second or two, so the cases that expect one allow far more; a
+// case that waits for the give-up itself sets a short one.
+const int kWelcomeTimeoutMs = 20000;
+void SetLibraryTimeout(int ms) { _putenv(("QUOTEFEED_TIMEOUT_MS=" + std::to_string(ms)).c_str()); }
+
 // A window's pixels as the screen shows them (so whatever paints over it shows too).
 struct Shot {
   RECT rc = {};                // in screen coordinates
@@ -203,6 +214,7 @@ class LoginEndToEnd : public ::testing::Test {
     CreateDirectoryA(m_home.c_str(), nullptr);
     GetAppConfig().SetHomeDir(m_home.c_str());
     GetAppSettings().SetHomeDir(m_home.c_str());
+    SetLibraryTimeout(kWelcomeTimeoutMs);
     AfxSetTestMode(TRUE);
     AfxTestClearRecordedMessages();
     Received().clear();
@@ -236,12 +248,27 @@ class LoginEndToEnd : public ::testing::Test {
 
   // Waits for the server selection (timer 1 opens it), then presses 登录.
   void LogIn() {
-    ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); })) << "server selection";
+    ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); })) << "server selection";
     ::SendMessageA(frame->GetServerSelectDlg().GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
     Pump();
   }
 
   bool LoggedIn() { return frame->IsForexLinked() && frame->IsFuturesLinked() && !Visible(frame->GetConnectDlg()); }
+  // A failure the terminal reports (its message box) ends the wait early.
+  bool WaitLoggedIn() {
+    PumpUntil(kPatience, [&] { return LoggedIn() || !AfxTestRecordedMessages().empty(); });
+    return LoggedIn();
+  }
+
+  // Where a log-in stands, for the message of a wait that ran out.
+  std::string State() {
+    std::string s = std::string("\nforex linked ") + (frame->IsForexLinked() ? "yes" : "no") + ", futures linked " +
+                    (frame->IsFuturesLinked() ? "yes" : "no") + ", connect dialog " +
+                    (Visible(frame->GetConnectDlg()) ? "shown" : "hidden") + ", server selection " +
+                    (Visible(frame->GetServerSelectDlg()) ? "shown" : "hidden") + ", messages:";
+    for (const CString& m : AfxTestRecordedMessages()) s += std::string(" \"") + m.GetString() + "\"";
+    return s;
+  }
 
   CSecurity* Rec(const char* code) {
     int i = -1;
@@ -266,7 +293,7 @@ TEST_F(LoginEndToEnd, LogInFillsTheMasterListAndDataReachesListsFilesAndViews) {
   WriteServers("[HQServer]\r\n本机主站=" + Address("forex-ok", "futures-ok") + "\r\n");
   Start();
   LogIn();
-  ASSERT_TRUE(PumpUntil(10000, [&] { return LoggedIn(); })) << "both code lists";
+  ASSERT_TRUE(WaitLoggedIn()) << "both code lists" << State();
   EXPECT_TRUE(doc->GetActiveView() && doc->GetActiveView()->IsKindOf(RUNTIME_CLASS(CSListView)))
       << "the quote list is shown after the log-in";
   CSecurity* usdx = Rec("1414");
@@ -279,8 +306,8 @@ TEST_F(LoginEndToEnd, LogInFillsTheMasterListAndDataReachesListsFilesAndViews) {
   EXPECT_EQ(Rec("m0601")->GetMarket(), kMarketDLQH);
   EXPECT_EQ(Rec("SR601")->GetMarket(), kMarketZZQH);
   EXPECT_STREQ(cu->GetName(), "铜0601");
-  ASSERT_TRUE(PumpUntil(5000, [&] { return IsPresent(usdx->GetQuote().last) && IsPresent(cu->GetQuote().last); }));
-  ASSERT_TRUE(PumpUntil(5000, [&] {
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return IsPresent(usdx->GetQuote().last) && IsPresent(cu->GetQuote().last); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] {
     return Has(Received()["CSListView"], 201) && Has(Received()["CSListView"], 69);
   })) << "live quotes reach the quote list";
 
@@ -288,20 +315,20 @@ TEST_F(LoginEndToEnd, LogInFillsTheMasterListAndDataReachesListsFilesAndViews) {
   doc->ShowView(RUNTIME_CLASS(CGraphView));
   usdx->RequestKLine(kCycle15Min, 0);
   cu->RequestKLine(kCycleWeek, 0);
-  ASSERT_TRUE(PumpUntil(5000, [&] {
+  ASSERT_TRUE(PumpUntil(kPatience, [&] {
     return usdx->GetKLine(kCycle15Min).GetSize() > 0 && cu->GetKLine(kCycleWeek).GetSize() > 0;
   }));
   EXPECT_EQ(usdx->GetKLine(kCycle15Min).GetSize(), 254);
   EXPECT_EQ(cu->GetKLine(kCycleWeek).GetSize(), 255);
   EXPECT_EQ(cu->GetKLine(kCycleDay).GetSize(), 0);
-  ASSERT_TRUE(PumpUntil(2000, [&] { return Has(Received()["CGraphView"], 206); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Has(Received()["CGraphView"], 206); }));
 
   // F10 text into DATA\<code>.F10, then to the F10 view.
   doc->ShowView(RUNTIME_CLASS(CBaseView));
   GetFeedAdapter().RequestInfoFile("114", 4, 0);
   std::string f10 = m_home + "DATA\\114.F10";
-  ASSERT_TRUE(PumpUntil(5000, [&] { return GetFileAttributesA(f10.c_str()) != INVALID_FILE_ATTRIBUTES; }));
-  ASSERT_TRUE(PumpUntil(2000, [&] { return Has(Received()["CBaseView"], 221); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return GetFileAttributesA(f10.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Has(Received()["CBaseView"], 221); }));
   FILE* f = std::fopen(f10.c_str(), "rb");
   char buf[512] = {};
   std::fread(buf, 1, sizeof buf - 1, f);
@@ -310,7 +337,7 @@ TEST_F(LoginEndToEnd, LogInFillsTheMasterListAndDataReachesListsFilesAndViews) {
   DeleteFileA(f10.c_str());
 
   // Commentary and news titles arrive on their own.
-  ASSERT_TRUE(PumpUntil(6000, [&] {
+  ASSERT_TRUE(PumpUntil(kPatience, [&] {
     return frame->GetPushedMessages().GetSize() > 0 && GetSecurityList().GetNewsArray().GetSize() > 0;
   }));
   EXPECT_TRUE(AfxTestRecordedMessages().empty()) << AfxTestRecordedMessages()[0].GetString();
@@ -320,8 +347,8 @@ TEST_F(LoginEndToEnd, RefusedLogInTellsTheUserAndReopensTheServerSelection) {
   WriteServers("[HQServer]\r\n主站=" + Address("forex-refuse", "futures-ok") + "\r\n");
   Start();
   LogIn();
-  ASSERT_TRUE(PumpUntil(8000, [&] { return Recorded("用户名密码错,请检查您输入的用户名密码再试!"); }));
-  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("用户名密码错,请检查您输入的用户名密码再试!"); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); }));
   EXPECT_FALSE(frame->IsForexLinked());
   EXPECT_FALSE(frame->IsFuturesLinked());
   EXPECT_FALSE(Visible(frame->GetConnectDlg()));
@@ -332,19 +359,20 @@ TEST_F(LoginEndToEnd, ClosedPrimaryAddressIsRetriedAtTheFallback) {
                std::to_string(Port("forex-ok")) + "=\r\n");
   Start();
   LogIn();
-  ASSERT_TRUE(PumpUntil(10000, [&] { return LoggedIn(); }));
+  ASSERT_TRUE(WaitLoggedIn()) << State();
   EXPECT_TRUE(AfxTestRecordedMessages().empty()) << AfxTestRecordedMessages()[0].GetString();
   EXPECT_NE(Rec("1414"), nullptr);
 }
 
 TEST_F(LoginEndToEnd, NoServerReachable) {
+  SetLibraryTimeout(1500);  // the silent fallback ends in the libraries' time-out
   WriteServers("[HQServer]\r\n主站=" + Address("forex-closed", "futures-closed") + "\r\n[主站]\r\n127.0.0.1:" +
                std::to_string(Port("forex-silent")) + "=\r\n");
   Start();
   LogIn();
-  ASSERT_TRUE(PumpUntil(15000, [&] { return Recorded("连接服务器超时,请检查您的网络或稍后再试!"); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("连接服务器超时,请检查您的网络或稍后再试!"); }));
   EXPECT_TRUE(Recorded("连接服务器错！")) << "the futures link's own report";
-  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); }));
   EXPECT_FALSE(frame->IsForexLinked() || frame->IsFuturesLinked());
   Pump();
   int timeouts = 0;
@@ -356,12 +384,12 @@ TEST_F(LoginEndToEnd, LinksDroppedDuringTheSession) {
   WriteServers("[HQServer]\r\n主站=" + Address("forex-drop", "futures-drop") + "\r\n");
   Start();
   LogIn();
-  ASSERT_TRUE(PumpUntil(10000, [&] { return LoggedIn(); }));
+  ASSERT_TRUE(WaitLoggedIn()) << State();
   // The forex link goes first (3 s), the futures link later (5 s).
-  ASSERT_TRUE(PumpUntil(8000, [&] { return Recorded("网络异常中断，请重新连接!"); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("网络异常中断，请重新连接!"); }));
   EXPECT_FALSE(frame->IsForexLinked());
-  ASSERT_TRUE(PumpUntil(8000, [&] { return Recorded("网络异常中断！"); }));
-  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); }))
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("网络异常中断！"); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); }))
       << "a lost futures link returns to the server selection";
   EXPECT_FALSE(frame->IsForexLinked());
   EXPECT_FALSE(frame->IsFuturesLinked());
@@ -376,7 +404,7 @@ TEST_F(LoginEndToEnd, ServerSelectionIsDrawnWithItsListAndButtons) {
                Address("forex-ok", "futures-ok") + "\r\n");
   Start();
   CServerSelectDlg& select = frame->GetServerSelectDlg();
-  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(select); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(select); }));
   Pump();
   HWND dlg = select.GetSafeHwnd();
   RECT rc = ScreenRect(dlg, false), area = ScreenRect(frame->GetSafeHwnd(), true);
@@ -433,13 +461,13 @@ TEST_F(LoginEndToEnd, ServerSelectionIsDrawnWithItsListAndButtons) {
 TEST_F(LoginEndToEnd, ServerSelectionTakesTheKeyboardAndEnterLogsIn) {
   WriteServers("[HQServer]\r\n本机主站=" + Address("forex-ok", "futures-ok") + "\r\n");
   Start();
-  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); }));
   HWND dlg = frame->GetServerSelectDlg().GetSafeHwnd();
   HWND focus = ::GetFocus();
   ASSERT_TRUE(focus == dlg || ::IsChild(dlg, focus)) << "the keyboard stays elsewhere";
   ::PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 1);
   ::PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
-  ASSERT_TRUE(PumpUntil(10000, [&] { return LoggedIn(); }));
+  ASSERT_TRUE(WaitLoggedIn()) << State();
   EXPECT_TRUE(AfxTestRecordedMessages().empty()) << AfxTestRecordedMessages()[0].GetString();
 }
 
@@ -459,7 +487,7 @@ TEST_F(LoginEndToEnd, ConnectDialogGivesUpWhenTheCodeListsNeverCome) {
     ::GetDlgItemTextA(dlg, IDC_CONNECT_COUNTER, text, sizeof text);
     return std::atoi(text);
   };
-  ASSERT_TRUE(PumpUntil(8000, [&] { return frame->IsForexLinked() && ticks() >= 10; }));
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return frame->IsForexLinked() && ticks() >= 10; }));
   EXPECT_FALSE(frame->IsFuturesLinked());
 
   RECT rc = ScreenRect(dlg, false);
@@ -482,7 +510,7 @@ TEST_F(LoginEndToEnd, ConnectDialogGivesUpWhenTheCodeListsNeverCome) {
   DWORD waited = GetTickCount() - started;
   EXPECT_GE(waited, 29000u) << "the dialog's own wait, not a library's time-out";
   EXPECT_LE(waited, 36000u);
-  ASSERT_TRUE(PumpUntil(3000, [&] { return Visible(frame->GetServerSelectDlg()); })) << "WM_USER+207 reached the frame";
+  ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); })) << "WM_USER+207 reached the frame";
   EXPECT_FALSE(Visible(connect));
   EXPECT_FALSE(frame->IsForexLinked() || frame->IsFuturesLinked());
   EXPECT_EQ(GetSecurityList().GetSize(), 0) << "the forex records go with the failed log-in";
