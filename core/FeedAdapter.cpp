@@ -61,13 +61,17 @@ void CFeedAdapter::FillRecord(uint8_t* record, uint32_t window, const char* host
 }
 
 int CFeedAdapter::ConnectForex(uint32_t window, const char* host, int port) {
-  if (!m_libraries || m_libraries->IsForexConnectInFlight()) return 0;
+  if (!m_libraries) return 0;
+  // A connect still in flight goes on for this link.
+  m_bForexOpen = true;
+  if (m_libraries->IsForexConnectInFlight()) return 0;
   FillRecord(m_forexRecord, window, host, port);
   return m_libraries->StartForexConnect(m_forexRecord) ? 1 : 0;
 }
 
 int CFeedAdapter::ConnectFutures(uint32_t window, const char* host, int port) {
   if (!m_libraries) return 0;
+  m_bFuturesOpen = true;
   FillRecord(m_futuresRecord, window, host, port);
   int r = m_libraries->Futures(kFuturesConnect, m_futuresRecord);
   m_libraries->Futures(kFuturesNameTables, nullptr);
@@ -79,6 +83,8 @@ int CFeedAdapter::ConnectFutures(uint32_t window, const char* host, int port) {
 int CFeedAdapter::Poll() { return m_libraries ? m_libraries->Forex(kForexPoll, nullptr) : 0; }
 
 void CFeedAdapter::Disconnect() {
+  m_bForexOpen = false;
+  m_bFuturesOpen = false;
   if (!m_libraries) return;
   m_libraries->Forex(kForexDisconnect, nullptr);
   m_libraries->Futures(kFuturesDisconnect, nullptr);

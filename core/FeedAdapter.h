@@ -82,6 +82,11 @@ class CFeedAdapter : public IFeedRequests {
   int ConnectFutures(uint32_t window, const char* host, int port);
   int Poll();
   void Disconnect();
+  // A link is open from its connect until the next Disconnect. Messages a link
+  // posted before it was disconnected may still be queued; the frame drops the
+  // code lists of a link that is no longer open, so a failed log-in stays empty.
+  bool IsForexOpen() const { return m_bForexOpen; }
+  bool IsFuturesOpen() const { return m_bFuturesOpen; }
 
   int RequestTicks(const CSecurity& security) override;
   int RequestMinutes(const CSecurity& security) override;
@@ -101,6 +106,8 @@ class CFeedAdapter : public IFeedRequests {
   uint8_t m_futuresRecord[feedpayload::kConnectBlockSize];
   IQuoteLibraries* m_libraries = nullptr;
   IProxySource* m_proxy = nullptr;
+  bool m_bForexOpen = false;
+  bool m_bFuturesOpen = false;
 };
 
 // The process-wide adapter (registered as the model's request sink on first use).

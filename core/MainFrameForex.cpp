@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/AppSettings.h"
+#include "core/FeedAdapter.h"
 #include "core/FeedDecoders.h"
 #include "core/FeedMessages.h"
 #include "core/MainFrame.h"
@@ -49,6 +50,7 @@ LRESULT CMainFrame::OnForexRealtime(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnForexCodeList(WPARAM wParam, LPARAM lParam) {
+  if (!GetFeedAdapter().IsForexOpen()) return 0;
   FeedLinkFlags flags = LinkFlags();
   int both = DecodeForexCodeList(GetSecurityList(), (const uint8_t*)lParam, flags);
   if (both < 0) return 0;

@@ -25,6 +25,7 @@ LRESULT CMainFrame::OnFuturesNameTable2(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnFuturesCodeList(WPARAM wParam, LPARAM lParam) {
+  if (!GetFeedAdapter().IsFuturesOpen()) return 0;
   FeedLinkFlags flags = LinkFlags();
   int both = DecodeFuturesCodeList(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam,
                                    m_futuresNames, flags);

@@ -210,6 +210,19 @@ TEST_F(FeedAdapterTest, FuturesConnectIssuesItsFourCommandsInOrderAndDisconnectA
   EXPECT_EQ(got, want);
 }
 
+TEST_F(FeedAdapterTest, LinksAreOpenFromTheirConnectUntilTheDisconnect) {
+  EXPECT_FALSE(adapter.IsForexOpen() || adapter.IsFuturesOpen());
+  adapter.ConnectFutures(5, "127.0.0.1", 7002);
+  EXPECT_TRUE(adapter.IsFuturesOpen());
+  EXPECT_FALSE(adapter.IsForexOpen());
+  libs.keepInFlight = true;
+  adapter.ConnectForex(5, "127.0.0.1", 7001);
+  adapter.Disconnect();
+  EXPECT_FALSE(adapter.IsForexOpen() || adapter.IsFuturesOpen());
+  EXPECT_EQ(adapter.ConnectForex(5, "127.0.0.1", 7001), 0) << "the first connect still runs";
+  EXPECT_TRUE(adapter.IsForexOpen()) << "and belongs to the link asked for again";
+}
+
 TEST_F(FeedAdapterTest, InformationRequests) {
   adapter.RequestInfoList("114", 1, 2005101812u);
   adapter.RequestInfoFile("9999", 5, 0x12345678u);

@@ -23,6 +23,7 @@
 #include "core/SecurityList.h"
 #include "core/ZOLTApp.h"
 #include "core/ZOLTDoc.h"
+#include "platform/quotefeed/FeedPayload.h"
 #include "resources/zolt/resource.h"
 #include "tests/support/Dib32.h"
 #include "tests/support/PngFile.h"
@@ -352,6 +353,19 @@ TEST_F(LoginEndToEnd, RefusedLogInTellsTheUserAndReopensTheServerSelection) {
   EXPECT_FALSE(frame->IsForexLinked());
   EXPECT_FALSE(frame->IsFuturesLinked());
   EXPECT_FALSE(Visible(frame->GetConnectDlg()));
+
+  // The futures link may have posted its code list before the failure tore it down;
+  // handled late, it must neither mark the link as up nor fill the list.
+  feedpayload::FuturesCodeEntry cu = {};
+  std::snprintf(cu.code, sizeof cu.code, "%s", "cu0601");
+  cu.exchange = 'A';
+  cu.last = cu.prevSettlement = 38000;
+  feedpayload::Bytes late = feedpayload::BuildFuturesCodeList({cu});
+  feedpayload::Bytes count = feedpayload::BuildFuturesCodeListParam(1);
+  frame->SendMessage(WM_FUTURES_CODELIST, (WPARAM)late.data(), (LPARAM)count.data());
+  EXPECT_FALSE(frame->IsFuturesLinked());
+  EXPECT_EQ(Rec("cu0601"), nullptr);
+  EXPECT_EQ(GetSecurityList().GetSize(), 0);
 }
 
 TEST_F(LoginEndToEnd, ClosedPrimaryAddressIsRetriedAtTheFallback) {

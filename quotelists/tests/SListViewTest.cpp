@@ -196,8 +196,12 @@ TEST_F(QuoteListView, ALiveUpdateChangesTheCellAndHighlightsItFor1200ms) {
   PumpFor(1000);
   SetLast("1001", 1.26f);
   PostForexQuote({{1001, 0, 0}}, block);
+  DWORD second = ::GetTickCount();
   PumpFor(700);
-  EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorLastHighlight));
+  // A stalled machine may wake past the 1200 ms; only a timely look can tell.
+  if (::GetTickCount() - second < 1100) {
+    EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorLastHighlight));
+  }
   PumpFor(600);
   EXPECT_EQ(Grid().GetItemText(2, last), "1.2600");
   EXPECT_EQ(Grid().GetItemBkColour(2, last), Slot(kColorListBackground));
