@@ -399,7 +399,8 @@ TEST_F(LoginEndToEnd, LinksDroppedDuringTheSession) {
   Start();
   LogIn();
   ASSERT_TRUE(WaitLoggedIn()) << State();
-  // The forex link goes first (3 s), the futures link later (5 s).
+  // The forex link goes first (5 s after its log-in), the futures link later (8 s):
+  // time enough for the log-in to finish on a busy machine.
   ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("网络异常中断，请重新连接!"); }));
   EXPECT_FALSE(frame->IsForexLinked());
   ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("网络异常中断！"); }));
