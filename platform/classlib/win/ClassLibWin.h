@@ -16,3 +16,6 @@
 #include "platform/classlib/win/View.h"
 #include "platform/classlib/win/Dialog.h"
 #include "platform/classlib/win/Controls.h"
+#include "platform/classlib/win/ImageList.h"
+#include "platform/classlib/win/ListCtrl.h"
+#include "platform/classlib/win/FileDialog.h"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/classlib/win/ListCtrl.h"
 #include "platform/classlib/win/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -32,6 +33,7 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL CDialog::CreateFromTemplate(LPCTSTR lpszTemplateName, HWND hWndParent) {
+  CListCtrl::EnsureRegistered();  // templates may hold list views
   HINSTANCE hInst = AfxGetResourceHandle();
   HRSRC hRsrc = ::FindResourceA(hInst, lpszTemplateName, MAKEINTRESOURCEA(5));  // RT_DIALOG
   if (hRsrc == nullptr) return FALSE;
@@ -61,6 +63,9 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
 INT_PTR CDialog::DoModal() {
   HWND hWndParent = AfxHwndOf(m_pParentWnd);
   if (hWndParent == nullptr && AfxGetMainWnd() != nullptr) hWndParent = AfxGetMainWnd()->m_hWnd;
+  // A plug-in library has no main window of its own: its dialogs belong to the
+  // host's window that called it.
+  if (hWndParent == nullptr && AfxIsLibrary()) hWndParent = ::GetActiveWindow();
   if (hWndParent != nullptr) {
     HWND hTop = ::GetAncestor(hWndParent, GA_ROOT);
     if (hTop != nullptr) hWndParent = ::GetLastActivePopup(hTop);

@@ -446,12 +446,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
 
 // ---- entry ----
 
-int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
-  CWinApp* pApp = AfxGetApp();
-  if (pApp == nullptr) return -1;
-  pApp->m_hInstance = hInstance;
-  pApp->m_lpCmdLine = lpCmdLine;
-  pApp->m_nCmdShow = nCmdShow;
+namespace {
+BOOL g_bLibrary = FALSE;
+
+}  // namespace
+
+void CWinApp::TakeModuleName(HINSTANCE hInstance) {
+  CWinApp* pApp = this;
   char path[MAX_PATH] = {0};
   ::GetModuleFileNameA(hInstance, path, MAX_PATH);
   char* base = path;
@@ -465,6 +466,37 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
     if (!pApp->m_strAppName.LoadString(AFX_IDS_APP_TITLE)) pApp->m_strAppName = pApp->m_strExeName;
     pApp->m_pszAppName = pApp->m_strAppName;
   }
+}
+
+BOOL AfxIsLibrary() { return g_bLibrary; }
+
+BOOL AfxLibraryAttach(HINSTANCE hInstance) {
+  g_bLibrary = TRUE;
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == nullptr) return TRUE;
+  pApp->m_hInstance = hInstance;
+  pApp->TakeModuleName(hInstance);
+  if (!pApp->InitInstance()) {
+    pApp->ExitInstance();
+    AfxTermWindows();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void AfxLibraryDetach() {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != nullptr) pApp->ExitInstance();
+  AfxTermWindows();
+}
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == nullptr) return -1;
+  pApp->m_hInstance = hInstance;
+  pApp->m_lpCmdLine = lpCmdLine;
+  pApp->m_nCmdShow = nCmdShow;
+  pApp->TakeModuleName(hInstance);
   if (!pApp->InitInstance()) {
     if (pApp->m_pMainWnd != nullptr) pApp->m_pMainWnd->DestroyWindow();
     // A start that failed ends with a failure code whatever the exit processing says.

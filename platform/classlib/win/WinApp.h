@@ -110,7 +110,10 @@ class CWinApp : public CCmdTarget {
   HKEY GetAppRegistryKey();
   HKEY GetSectionKey(LPCTSTR lpszSection);
 
+  // The program's or library's file name, and the application name when none was given.
+  void TakeModuleName(HINSTANCE hInstance);
   friend int AfxWinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+  friend BOOL AfxLibraryAttach(HINSTANCE);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -118,6 +121,15 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+// ---- library mode: the application object of a plug-in library ----
+// The library's DllMain (classlib_libmain) calls these: the object takes the
+// library's instance and name, InitInstance runs when the library is loaded (a
+// failure refuses the load) and ExitInstance when it is unloaded. There is no
+// message loop of its own: modal dialogs run their loops on the host's thread.
+BOOL AfxLibraryAttach(HINSTANCE hInstance);
+void AfxLibraryDetach();
+BOOL AfxIsLibrary();
 
 // One message through PreTranslateMessage (target window, then each parent up to
 // the main window), then translated and dispatched. FALSE on WM_QUIT.

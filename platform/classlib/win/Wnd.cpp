@@ -97,10 +97,13 @@ const AFX_MSGMAP_ENTRY* FindCommandEntry(const AFX_MSGMAP* pMap, UINT nMsg, UINT
 }
 }  // namespace
 
-HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleA(nullptr); }
+// The module this copy of the class library is linked into: the program, or a
+// plug-in library whose templates, pictures and window classes are its own.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+HINSTANCE AfxGetInstanceHandle() { return (HINSTANCE)&__ImageBase; }
 
 static HINSTANCE g_hResource = nullptr;
-HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : ::GetModuleHandleA(nullptr); }
+HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInstanceHandle(); }
 void AfxSetResourceHandle(HINSTANCE h) { g_hResource = h; }
 
 // ---- CCmdTarget ----
@@ -861,9 +864,27 @@ BOOL AfxRegisterClass(WNDCLASSA* lpWndClass) {
   return ::RegisterClassA(lpWndClass) != 0;
 }
 
+namespace {
+std::list<CString>& RegisteredClassNames() {
+  static std::list<CString> names;  // stable addresses: callers keep the pointers
+  return names;
+}
+}  // namespace
+
+void AfxTermWindows() {
+  // The creation hook's procedure is this module's code: a hook left behind by an
+  // unloaded library would make every later window creation of the thread fail.
+  if (g_hCbtHook != nullptr) {
+    ::UnhookWindowsHookEx(g_hCbtHook);
+    g_hCbtHook = nullptr;
+  }
+  for (const CString& name : RegisteredClassNames()) ::UnregisterClassA(name, AfxGetInstanceHandle());
+  RegisteredClassNames().clear();
+}
+
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
   // One registered class per combination, named after it so that it is stable.
-  static std::list<CString> names;  // stable addresses: callers keep the pointers
+  std::list<CString>& names = RegisteredClassNames();
   CString name;
   name.Format("Zolt:%x:%x:%x:%x", nClassStyle, (unsigned)(UINT_PTR)hCursor, (unsigned)(UINT_PTR)hbrBackground,
               (unsigned)(UINT_PTR)hIcon);

@@ -250,10 +250,14 @@ inline HWND AfxHwndOf(const CWnd* p) { return p != nullptr ? p->m_hWnd : nullptr
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                             HICON hIcon = nullptr);
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
+// A library that is unloaded takes its creation hook and its window classes with
+// it (its code is gone, and the next load may sit elsewhere in memory).
+void AfxTermWindows();
 // The next window created on this thread is bound to pWnd before its first message;
 // the unhook reports whether that happened.
 void AfxHookWindowCreate(CWnd* pWnd);
 bool AfxUnhookWindowCreate();
+// The module the class library is linked into (the program or the plug-in library).
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE h);
