@@ -157,6 +157,7 @@ class CWnd : public CCmdTarget {
     return ::RedrawWindow(m_hWnd, r, rgn, flags);
   }
   BOOL LockWindowUpdate() { return ::LockWindowUpdate(m_hWnd); }
+  void SetRedraw(BOOL bRedraw = TRUE) { SendMessage(WM_SETREDRAW, bRedraw); }
   void UnlockWindowUpdate() { ::LockWindowUpdate(nullptr); }
   DWORD GetStyle() const { return (DWORD)::GetWindowLongA(m_hWnd, GWL_STYLE); }
   DWORD GetExStyle() const { return (DWORD)::GetWindowLongA(m_hWnd, GWL_EXSTYLE); }

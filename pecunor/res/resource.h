@@ -1,0 +1,63 @@
+// Resource ids of Pecunor.dll.
+#pragma once
+
+#ifndef IDC_STATIC
+#define IDC_STATIC -1
+#endif
+
+// ---- the ledger dialog ----
+#define IDD_LEDGER 6000
+#define IDI_LEDGER 6006
+#define IDC_VIEW_BOX 6005
+#define IDC_ADD_RECORD 6006
+#define IDC_MODIFY_RECORD 6007
+#define IDC_DELETE_RECORD 6008
+#define IDC_BACKUP 6009
+#define IDC_RESTORE 6010
+#define IDC_NET_VALUE 6011
+#define IDC_PARAMETERS 6012
+#define IDC_TRANS_LIST 6014
+#define IDC_ACCOUNT_LIST 6015
+#define IDC_NEW_ACCOUNT 6016
+#define IDC_DELETE_ACCOUNT 6017
+#define IDC_MODIFY_ACCOUNT 6019
+#define IDC_SUMMARY_FRAME 6020
+#define IDC_SUMMARY_FIRST 6021
+#define IDC_SUMMARY_SECOND 6022
+#define IDC_REMARK 6029
+#define IDC_CHART 6093
+
+// The ticks of the account list: image 0 blank, image 1 a red tick.
+#define IDB_TICKS 6022
+
+// ---- fees ----
+#define IDD_PARAMETERS 6013
+#define IDD_PARAMETER_EDIT 6014
+#define IDC_PARAM_LIST 6030
+#define IDC_PARAM_ADD 6031
+#define IDC_PARAM_DELETE 6040
+#define IDC_PARAM_MODIFY 6041
+#define IDC_PARAM_CLOSE 6042
+#define IDC_PARAM_STORE 6043
+#define IDC_PARAM_MARKET 6144
+#define IDC_PARAM_PREFIX 6145
+#define IDC_PARAM_CATEGORY 6146
+#define IDC_PARAM_COMMISSION 6147
+#define IDC_PARAM_MIN_COMMISSION 6148
+#define IDC_PARAM_SETTLEMENT 6149
+#define IDC_PARAM_STAMP 6150
+#define IDC_PARAM_TRANSFER 6151
+#define IDC_PARAM_MIN_TRANSFER 6152
+#define IDC_PARAM_ORDER 6153
+
+// ---- log-in and accounts ----
+#define IDD_PASSWORD 6017
+#define IDD_LOGIN 6018
+#define IDD_ACCOUNT 6019
+#define IDC_LOGIN_ACCOUNTS 6077
+#define IDC_PASSWORD 6024
+#define IDC_LOGIN_NEW 6031
+#define IDC_ACCOUNT_NAME 6092
+#define IDC_ACCOUNT_CONFIRM 6097
+#define IDC_PROMPT_NAME 6154
+#define IDC_PROMPT_PASSWORD 6053
