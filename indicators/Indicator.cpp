@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/KLineSeries.h"
 
@@ -25,11 +26,23 @@ CIndicator::CIndicator() : CIndicator(nullptr) {}
 CIndicator::CIndicator(CKLineSeries* series)
     : m_pSeries(series),
       m_pLine{},
-      m_pValid{},
+      m_pFlags(nullptr),
       m_nCount(0),
       m_nFirstIndex(-1),
       m_nLastIntensity(0),
-      m_nLastReason(kReasonNone) {}
+      m_nLastReason(kReasonNone),
+      m_nPassBar(-2),
+      m_bContinuing(FALSE),
+      m_nAheadKind(kAheadNone),
+      m_nAheadTag(0),
+      m_nAheadFirst(0),
+      m_nAheadLast(-1),
+      m_nAheadWidth(0),
+      m_nAheadStore(0),
+      m_days{},
+      m_nDaysEntries(0),
+      m_nDaysCount(0),
+      m_pLastDays(nullptr) {}
 
 CIndicator::~CIndicator() { FreeCache(); }
 
@@ -41,12 +54,23 @@ void CIndicator::AttachSeries(CKLineSeries* series) {
 void CIndicator::FreeCache() {
   for (int k = 0; k < kLineCount; ++k) {
     delete[] m_pLine[k];
-    delete[] m_pValid[k];
     m_pLine[k] = nullptr;
-    m_pValid[k] = nullptr;
   }
+  delete[] m_pFlags;
+  m_pFlags = nullptr;
   m_nCount = 0;
   m_nFirstIndex = -1;
+  for (int k = 0; k < m_nDaysEntries; ++k) {
+    delete[] m_days[k].values;
+    delete[] m_days[k].known;
+  }
+  m_nDaysEntries = 0;
+  m_nDaysCount = 0;
+  m_pLastDays = nullptr;
+  m_nPassBar = -2;
+  m_bContinuing = FALSE;
+  m_nAheadKind = kAheadNone;
+  m_runs.Reset();
 }
 
 void CIndicator::Clear() {
@@ -125,16 +149,25 @@ BOOL CIndicator::Calculate2(double*, double*, int, BOOL) { return FALSE; }
 BOOL CIndicator::Calculate1(double*, int, BOOL) { return FALSE; }
 BOOL CIndicator::CalculateByDays(double*, int, int, BOOL) { return FALSE; }
 
-BOOL CIndicator::CalculateMA(double* value, double* average, int index, BOOL, int days) {
-  if (!IsIndexInSeries(index)) return FALSE;
-  SelfHeal();
+BOOL CIndicator::CalculateMA(double* value, double* average, int index, BOOL usePrevious,
+                             int days) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
+  return AverageAfterPass(value, average, index, days);
+}
+
+BOOL CIndicator::AverageAfterPass(double* value, double* average, int index, int days) {
   if (days <= 0 || days > index + 1) return FALSE;
-  double cachedValue = 0, cachedAverage = 0;
-  if (GetCached(index, &cachedValue, &cachedAverage)) {
-    if (value) *value = cachedValue;
-    if (average) *average = cachedAverage;
+  if (IsCachedMask(index, 3)) {
+    if (value) *value = m_pLine[0][index];
+    if (average) *average = m_pLine[1][index];
     return TRUE;
   }
+  if (GetRunLines() != 1) return CalculateMAOneBar(value, average, index, days);
+  double* outs[2] = {value, average};
+  return ReadAverages(index, &days, 1, days, true, outs);
+}
+
+BOOL CIndicator::CalculateMAOneBar(double* value, double* average, int index, int days) {
   // A bar whose own value cannot be computed has no average either: reporting
   // it as a success with a value of 0 would draw a false point and poison the
   // range of the pane.
@@ -156,6 +189,235 @@ BOOL CIndicator::CalculateMA(double* value, double* average, int index, BOOL, in
   return TRUE;
 }
 
+void CIndicator::ComputeRun(int, int, RunOutput&) {}
+
+void CIndicator::ComputeDaysRun(int, int, int, int, double*, unsigned char*, const double*,
+                                const unsigned char*, int) {}
+
+BOOL CIndicator::EnsureCache(int lines) {
+  if (!m_pSeries) return FALSE;
+  if (m_nCount <= 0 || m_nFirstIndex < 0) {
+    const int bars = GetBarCount();
+    if (bars <= 0) return FALSE;
+    m_pFlags = new (std::nothrow) unsigned char[bars]();
+    if (!m_pFlags) return FALSE;
+    m_nCount = bars;
+    m_nFirstIndex = 0;
+  }
+  for (int k = 0; k < lines; ++k) {
+    if (!m_pLine[k]) {
+      m_pLine[k] = new (std::nothrow) double[m_nCount];
+      if (!m_pLine[k]) return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+void CIndicator::PrepareAhead(int kind, int tag, int first, int last, int width) {
+  const size_t length = static_cast<size_t>(last - first + 1);
+  if (m_ahead.capacity() == 0) {
+    // Once, for the longest run, so that runs of growing length do not grow it.
+    const int bars = GetBarCount();
+    const size_t longest = bars < CRunGrowth::kLongestRun ? bars : CRunGrowth::kLongestRun;
+    m_ahead.reserve(longest * width);
+    m_aheadFlags.reserve(longest);
+    m_averaged.reserve(longest);
+  }
+  if (m_ahead.size() < length * width) m_ahead.resize(length * width);
+  m_aheadFlags.assign(length, 0);
+  m_nAheadKind = kind;
+  m_nAheadTag = tag;
+  m_nAheadFirst = first;
+  m_nAheadLast = last;
+  m_nAheadWidth = static_cast<int>(length);
+}
+
+BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
+  const int runLines = GetRunLines();
+  if (runLines < lines || !IsIndexInSeries(index)) return FALSE;
+  if (!InAhead(kAheadRun, 0, index)) {
+    SelfHeal();
+    const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
+    PrepareAhead(kAheadRun, 0, index, last, runLines);
+    m_nAheadStore = EnsureCache(runLines) ? runLines : 0;
+    RunOutput out;
+    for (int k = 0; k < kLineCount; ++k) out.line[k] = k < runLines ? &m_ahead[k * m_nAheadWidth] : nullptr;
+    out.flags = m_aheadFlags.data();
+    out.base = index;
+    ComputeRun(index, last, out);
+  }
+  const int slot = index - m_nAheadFirst;
+  if (!m_aheadFlags[slot]) return FALSE;
+  double v[kLineCount];
+  for (int k = 0; k < runLines; ++k) v[k] = m_ahead[k * m_nAheadWidth + slot];
+  StoreLines(index, runLines, v);
+  for (int k = 0; k < lines; ++k)
+    if (outs[k]) *outs[k] = v[k];
+  return TRUE;
+}
+
+BOOL CIndicator::Line1At(int index, double* value) {
+  if (IsCachedMask(index, 1)) {
+    *value = m_pLine[0][index];
+    return TRUE;
+  }
+  double v[kLineCount] = {};
+  unsigned char flag = 0;
+  RunOutput out;
+  for (int k = 0; k < kLineCount; ++k) out.line[k] = &v[k];
+  out.flags = &flag;
+  out.base = index;
+  ComputeRun(index, index, out);
+  if (!flag) return FALSE;
+  StoreLines(index, GetRunLines(), v);
+  *value = v[0];
+  return TRUE;
+}
+
+BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need, bool summed,
+                              double* const* outs) {
+  if (GetRunLines() != 1 || averages < 1 || averages > kLineCount - 1 || need < 1) return FALSE;
+  const int width = 1 + averages;
+  const unsigned mask = (1u << width) - 1;
+  if (IsCachedMask(index, mask)) {
+    for (int k = 0; k < width; ++k)
+      if (outs[k]) *outs[k] = m_pLine[k][index];
+    return TRUE;
+  }
+  const int tag = days[0] * 8 + averages;
+  if (!InAhead(kAheadAverages, tag, index)) {
+    SelfHeal();
+    const int first = index;
+    const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
+    PrepareAhead(kAheadAverages, tag, first, last, width);
+    // Line 1 over the run, the cached bars as they are.
+    RunOutput out;
+    for (int k = 0; k < kLineCount; ++k) out.line[k] = k < width ? &m_ahead[k * m_nAheadWidth] : nullptr;
+    out.flags = m_aheadFlags.data();
+    out.base = first;
+    ComputeRun(first, last, out);
+    for (int i = first; i <= last && i < m_nCount; ++i) {
+      if (!IsCachedMask(i, 1)) continue;
+      m_ahead[i - first] = m_pLine[0][i];
+      m_aheadFlags[i - first] |= 1;
+    }
+    // The successful values before the run that its first bar averages, the
+    // walk back that the first bar would make, caching what it computes.
+    m_history.clear();
+    for (int i = first - 1; i >= 0 && static_cast<int>(m_history.size()) < need - 1; --i) {
+      double v;
+      if (Line1At(i, &v)) m_history.push_back(v);
+    }
+    std::vector<double>& seq = m_history;
+    for (size_t a = 0, b = seq.size(); a + 1 < b; ++a, --b) std::swap(seq[a], seq[b - 1]);
+    // The bars that average, with the number of values up to each.
+    m_averaged.clear();
+    for (int i = first; i <= last; ++i) {
+      const int slot = i - first;
+      if (!(m_aheadFlags[slot] & 1)) continue;
+      seq.push_back(m_ahead[slot]);
+      if (static_cast<int>(seq.size()) >= need) m_averaged.push_back({slot, static_cast<int>(seq.size())});
+    }
+    const size_t count = m_averaged.size();
+    for (int k = 0; k < averages; ++k) {
+      const int n = days[k];
+      double* line = &m_ahead[(1 + k) * m_nAheadWidth];
+      if (summed) {
+        // Each window newest first, as the walk back adds them; four windows
+        // at a time, each in its own order, so that their additions overlap.
+        size_t e = 0;
+        for (; e + 4 <= count; e += 4) {
+          const double* p0 = &seq[m_averaged[e].count - 1];
+          const double* p1 = &seq[m_averaged[e + 1].count - 1];
+          const double* p2 = &seq[m_averaged[e + 2].count - 1];
+          const double* p3 = &seq[m_averaged[e + 3].count - 1];
+          double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+          for (int j = 0; j < n; ++j) {
+            s0 += p0[-j];
+            s1 += p1[-j];
+            s2 += p2[-j];
+            s3 += p3[-j];
+          }
+          line[m_averaged[e].slot] = s0 / n;
+          line[m_averaged[e + 1].slot] = s1 / n;
+          line[m_averaged[e + 2].slot] = s2 / n;
+          line[m_averaged[e + 3].slot] = s3 / n;
+        }
+        for (; e < count; ++e) {
+          const double* p = &seq[m_averaged[e].count - 1];
+          double sum = 0;
+          for (int j = 0; j < n; ++j) sum += p[-j];
+          line[m_averaged[e].slot] = sum / n;
+        }
+      } else {
+        // Moved along by running sums, taken from the window again now and then.
+        double sum = 0;
+        for (size_t e = 0; e < count; ++e) {
+          const int c = m_averaged[e].count;
+          if (e % (64 + n) == 0 || m_averaged[e - 1].count != c - 1) {
+            sum = 0;
+            for (int j = c - 1; j >= c - n; --j) sum += seq[j];
+          } else {
+            sum += seq[c - 1] - seq[c - 1 - n];
+          }
+          line[m_averaged[e].slot] = sum / n;
+        }
+      }
+    }
+    for (size_t e = 0; e < count; ++e) m_aheadFlags[m_averaged[e].slot] |= static_cast<unsigned char>(mask);
+  }
+  const int slot = index - m_nAheadFirst;
+  if ((m_aheadFlags[slot] & mask) != mask) return FALSE;
+  double v[kLineCount];
+  for (int k = 0; k < width; ++k) v[k] = m_ahead[k * m_nAheadWidth + slot];
+  StoreLines(index, width, v);
+  for (int k = 0; k < width; ++k)
+    if (outs[k]) *outs[k] = v[k];
+  return TRUE;
+}
+
+BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
+  if (!IsIndexInSeries(index)) return FALSE;
+  DaysEntry* e = nullptr;
+  if (m_nDaysCount <= 0) m_nDaysCount = GetBarCount();
+  for (int k = 0; k < m_nDaysEntries; ++k)
+    if (m_days[k].days == days && m_days[k].key == key) e = &m_days[k];
+  if (e && index < m_nDaysCount && e->known[index]) {
+    m_pLastDays = e;
+    if (value) *value = e->values[index];
+    return TRUE;
+  }
+  if (!e && m_nDaysEntries < kDaysEntries) {
+    DaysEntry fresh = {days, key, new (std::nothrow) double[m_nDaysCount],
+                       new (std::nothrow) unsigned char[m_nDaysCount]()};
+    if (fresh.values && fresh.known) {
+      m_days[m_nDaysEntries] = fresh;
+      e = &m_days[m_nDaysEntries++];
+    } else {
+      delete[] fresh.values;
+      delete[] fresh.known;
+    }
+  }
+  const int tag = e ? static_cast<int>(e - m_days) : -1;
+  if (!InAhead(kAheadDays, tag, index)) {
+    SelfHeal();
+    const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
+    PrepareAhead(kAheadDays, tag, index, last, 1);
+    ComputeDaysRun(days, key, index, last, m_ahead.data(), m_aheadFlags.data(), e ? e->values : nullptr,
+                   e ? e->known : nullptr, e ? m_nDaysCount : 0);
+  }
+  const int slot = index - m_nAheadFirst;
+  if (!m_aheadFlags[slot]) return FALSE;
+  const double v = m_ahead[slot];
+  if (e && index < m_nDaysCount) {
+    e->values[index] = v;
+    e->known[index] = 1;
+    m_pLastDays = e;
+  }
+  if (value) *value = v;
+  return TRUE;
+}
+
 void CIndicator::Serialize(CArchive&) {}
 
 BOOL CIndicator::GetCached(int index, double* v1, double* v2, double* v3, double* v4,
@@ -166,7 +428,7 @@ BOOL CIndicator::GetCached(int index, double* v1, double* v2, double* v3, double
   double* outs[kLineCount] = {v1, v2, v3, v4, v5};
   const int slot = index - m_nFirstIndex;
   for (int k = 0; k < kLineCount; ++k) {
-    if (outs[k] && (!m_pLine[k] || !m_pValid[k] || !m_pValid[k][slot])) return FALSE;
+    if (outs[k] && (!m_pLine[k] || !(m_pFlags[slot] & (1u << k)))) return FALSE;
   }
   for (int k = 0; k < kLineCount; ++k) {
     if (outs[k]) *outs[k] = m_pLine[k][slot];
@@ -178,21 +440,13 @@ BOOL CIndicator::SetCached(int index, const double* v1, const double* v2, const 
                            const double* v4, const double* v5) {
   if (!IsIndexInSeries(index)) return FALSE;
   SelfHeal();
-  if (m_nCount <= 0 || m_nFirstIndex < 0) {
-    m_nCount = GetBarCount();
-    if (m_nCount > 0) m_nFirstIndex = 0;
-  }
-  if (m_nCount <= 0) return FALSE;
+  if (!EnsureCache(0)) return FALSE;
   const double* ins[kLineCount] = {v1, v2, v3, v4, v5};
   for (int k = 0; k < kLineCount; ++k) {
     if (!ins[k]) continue;
     if (!m_pLine[k]) {
       m_pLine[k] = new (std::nothrow) double[m_nCount];
       if (!m_pLine[k]) return FALSE;
-    }
-    if (!m_pValid[k]) {
-      m_pValid[k] = new (std::nothrow) int[m_nCount]();
-      if (!m_pValid[k]) return FALSE;
     }
   }
   // A bar that arrived after the cache was sized is recomputed on every request
@@ -202,7 +456,7 @@ BOOL CIndicator::SetCached(int index, const double* v1, const double* v2, const 
   for (int k = 0; k < kLineCount; ++k) {
     if (!ins[k]) continue;
     m_pLine[k][slot] = *ins[k];
-    m_pValid[k][slot] = 1;
+    m_pFlags[slot] |= static_cast<unsigned char>(1u << k);
   }
   return TRUE;
 }
@@ -346,9 +600,9 @@ BOOL CIndicator::IsNewExtreme(int index, BOOL high, int window, int lineA, int l
   if (lowest < m_nFirstIndex) return FALSE;
   for (int line : lines) {
     if (line < 1 || line > kLineCount) continue;
-    if (!m_pLine[line - 1] || !m_pValid[line - 1]) return FALSE;
+    if (!m_pLine[line - 1]) return FALSE;
     for (int i = lowest; i <= index; ++i)
-      if (!m_pValid[line - 1][i - m_nFirstIndex]) return FALSE;
+      if (!(m_pFlags[i - m_nFirstIndex] & (1u << (line - 1)))) return FALSE;
   }
   BOOL examined = FALSE;
   for (int line : lines) {

@@ -13,10 +13,11 @@
 // over. Instances are not shared between interleaved computations.
 #pragma once
 
-#include "platform/classlib/base/ClassLib.h"
+#include <vector>
 
-class CKLineSeries;
-struct KLineBar;
+#include "core/KLineSeries.h"
+#include "indicators/BarMemo.h"
+#include "platform/classlib/base/ClassLib.h"
 
 // Why a signal was given.
 enum SignalReason {
@@ -139,9 +140,11 @@ class CIndicator {
   // that the first request after an invalid value already uses the default.
   BOOL CalculateWithMA(double* value, double* average, int index, BOOL usePrevious,
                        const int& days) {
-    if (IsIndexInSeries(index)) SelfHeal();
-    return CalculateMA(value, average, index, usePrevious, days);
+    if (!BeginPass(index, usePrevious)) return FALSE;
+    return AverageAfterPass(value, average, index, days);
   }
+  // CalculateMA after its bar and parameters are checked.
+  BOOL AverageAfterPass(double* value, double* average, int index, int days);
   static BOOL IsValidPeriod(int n) { return n >= kMinPeriod && n <= kMaxPeriod; }
   static BOOL IsValidIntensity(int n) { return n >= kMinIntensity && n <= kMaxIntensity; }
   // A factor or width: greater than 0 (NaN is not).
@@ -154,6 +157,17 @@ class CIndicator {
   // Steps 1 and 2 of every computation: bound, index inside the series, then
   // self-heal. FALSE when the bar cannot be computed at all.
   BOOL BeginCalculate(int index);
+  // The same for an operation called bar after bar: a call with use previous
+  // at the bar after the previous call continues a pass whose parameters were
+  // checked at its start, so only the first call of a pass checks them. Bars
+  // are never computed from unchecked parameters: every run heals first.
+  BOOL BeginPass(int index, BOOL usePrevious) {
+    if (!m_pSeries || index < 0 || index >= m_pSeries->GetSize()) return FALSE;
+    m_bContinuing = usePrevious && index == m_nPassBar + 1;
+    if (!m_bContinuing) SelfHeal();
+    m_nPassBar = index;
+    return TRUE;
+  }
   // Invalid parameters (from an older settings file, say) become the defaults.
   void SelfHeal() {
     if (!IsValidParameters()) SetDefaultParameters();
@@ -186,17 +200,185 @@ class CIndicator {
     return TRUE;
   }
 
+  // ---- Passes computed by whole runs of bars.
+  // A class whose first lines depend on the bars and its parameters alone
+  // computes them for a run of bars in one go (running sums, windowed
+  // extremes). A call that starts a pass computes its own bar only; calls that
+  // continue the pass are served from a run computed ahead of them, which
+  // doubles in length while they follow it. Only the bars asked for enter the
+  // cache, exactly as when each is computed alone.
+  struct RunOutput {
+    double* line[kLineCount];
+    unsigned char* flags;
+    int base;  // bar of element 0
+    void Put(int i, double a) {
+      line[0][i - base] = a;
+      flags[i - base] |= 1;
+    }
+    void Put(int i, double a, double b) {
+      line[0][i - base] = a;
+      line[1][i - base] = b;
+      flags[i - base] |= 3;
+    }
+    void Put(int i, double a, double b, double c) {
+      line[0][i - base] = a;
+      line[1][i - base] = b;
+      line[2][i - base] = c;
+      flags[i - base] |= 7;
+    }
+    void Put(int i, double a, double b, double c, double d) {
+      line[0][i - base] = a;
+      line[1][i - base] = b;
+      line[2][i - base] = c;
+      line[3][i - base] = d;
+      flags[i - base] |= 15;
+    }
+  };
+  // The number of lines ComputeRun fills; 0 for a class without runs.
+  virtual int GetRunLines() const { return 0; }
+  // Computes the run lines of bars first..last (parameters valid, both bars
+  // inside the series) into `out`, leaving failing bars unmarked.
+  virtual void ComputeRun(int first, int last, RunOutput& out);
+
+  // Steps 4 to 6 for the run lines: the cache, else the bar from a run.
+  template <int kLines>
+  BOOL ReadRun(int index, double* o1, double* o2 = nullptr, double* o3 = nullptr,
+               double* o4 = nullptr) {
+    constexpr unsigned kMask = (1u << kLines) - 1;
+    if (IsCachedMask(index, kMask)) {
+      if (o1) *o1 = m_pLine[0][index];
+      if (kLines > 1 && o2) *o2 = m_pLine[1][index];
+      if (kLines > 2 && o3) *o3 = m_pLine[2][index];
+      if (kLines > 3 && o4) *o4 = m_pLine[3][index];
+      return TRUE;
+    }
+    if (InAhead(kAheadRun, 0, index)) {
+      // Continuing a pass: the bar from the run, into the cache.
+      const int slot = index - m_nAheadFirst;
+      if (!m_aheadFlags[slot]) return FALSE;
+      const double* a = m_ahead.data() + slot;
+      const int w = m_nAheadWidth;
+      if (index < m_nCount) {
+        for (int k = 0; k < m_nAheadStore; ++k) m_pLine[k][index] = a[k * w];
+        m_pFlags[index] |= static_cast<unsigned char>((1u << m_nAheadStore) - 1);
+      }
+      if (o1) *o1 = a[0];
+      if (kLines > 1 && o2) *o2 = a[w];
+      if (kLines > 2 && o3) *o3 = a[2 * w];
+      if (kLines > 3 && o4) *o4 = a[3 * w];
+      return TRUE;
+    }
+    double* outs[4] = {o1, o2, o3, o4};
+    return ReadRunMiss(index, kLines, outs);
+  }
+  BOOL IsCachedMask(int index, unsigned mask) const {
+    return static_cast<unsigned>(index) < static_cast<unsigned>(m_nCount) &&
+           (m_pFlags[index] & mask) == mask;
+  }
+  // Lines 2.. of a bar: the averages of the last days[k] successful values of
+  // line 1 ending at it (its own value must succeed and `need` values must be
+  // there), with line 1, into the cache and the outputs. `summed`: each
+  // average added up from its window as CalculateMA does; otherwise moved
+  // along a run by running sums.
+  BOOL ReadAverages(int index, const int* days, int averages, int need, bool summed,
+                    double* const* outs);
+
+  // Stores the first `lines` lines of a bar computed by this instance, as
+  // SetCached does once the bar and the parameters have been checked.
+  void StoreLines(int index, int lines, const double* v) {
+    if (!CanCache(index, lines)) return;
+    for (int k = 0; k < lines; ++k) m_pLine[k][index] = v[k];
+    m_pFlags[index] |= static_cast<unsigned char>((1u << lines) - 1);
+  }
+  // The first `lines` lines of a bar when all of them are cached.
+  BOOL ReadLines(int index, int lines, double* v) const {
+    if (!IsCachedMask(index, (1u << lines) - 1)) return FALSE;
+    for (int k = 0; k < lines; ++k) v[k] = m_pLine[k][index];
+    return TRUE;
+  }
+  // Whether the cache holds (or can be sized to hold) bar index with `lines` lines.
+  BOOL CanCache(int index, int lines) { return EnsureCache(lines) && index < m_nCount; }
+
+  // ---- Day-list results (one value per day count), kept like the lines:
+  // every result asked for, until Clear. `key` tells apart results of the
+  // same day count under other parameters. No more than a few day counts are
+  // kept; others are computed each time.
+  BOOL ReadDays(int index, int days, int key, double* value) {
+    const DaysEntry* e = m_pLastDays;
+    if (e && e->days == days && e->key == key &&
+        static_cast<unsigned>(index) < static_cast<unsigned>(m_nDaysCount) && e->known[index]) {
+      if (value) *value = e->values[index];
+      return TRUE;
+    }
+    return ReadDaysMiss(index, days, key, value);
+  }
+  // Computes the day-list values of bars first..last into values[i - first]
+  // and sets known[i - first]. `kept`/`keptKnown` are the results asked for
+  // before (null when there are none), `keptCount` their bars. The bars' own
+  // minimum is checked by the caller.
+  virtual void ComputeDaysRun(int days, int key, int first, int last, double* values,
+                              unsigned char* known, const double* kept,
+                              const unsigned char* keptKnown, int keptCount);
+
+  // Bars and the reference price, for the runs.
+  const KLineBar* Bars() const { return m_pSeries->GetAt(0); }
+  bool PriceIsOpen() const { return m_pSeries->GetPriceType() == CKLineSeries::kPriceOpen; }
+  static double PriceOf(const KLineBar& bar, bool open) { return open ? bar.open : bar.close; }
+
   CKLineSeries* m_pSeries;  // not owned
 
  private:
+  enum { kDaysEntries = 8 };
+  struct DaysEntry {
+    int days;
+    int key;
+    double* values;
+    unsigned char* known;
+  };
+  // What the run computed ahead of a pass holds.
+  enum { kAheadNone = 0, kAheadRun = 1, kAheadAverages = 2, kAheadDays = 3 };
+
   void FreeCache();
   template <class Calc>
   BOOL ScanMinMax(int first, int last, double* minimum, double* maximum, int lines, Calc calc);
+  // Sizes the cache at the bar count and allocates the first `lines` lines.
+  BOOL EnsureCache(int lines);
+  BOOL ReadRunMiss(int index, int lines, double* const* outs);
+  BOOL CalculateMAOneBar(double* value, double* average, int index, int days);
+  BOOL ReadDaysMiss(int index, int days, int key, double* value);
+  // The run ahead: `width` lines over bars first..last, all unmarked.
+  void PrepareAhead(int kind, int tag, int first, int last, int width);
+  BOOL InAhead(int kind, int tag, int index) const {
+    return m_bContinuing && m_nAheadKind == kind && m_nAheadTag == tag && index >= m_nAheadFirst &&
+           index <= m_nAheadLast;
+  }
+  // Line 1 of a bar as this instance has it (cached, else computed, and cached
+  // on success as a Calculate1 would).
+  BOOL Line1At(int index, double* value);
 
   double* m_pLine[kLineCount];
-  int* m_pValid[kLineCount];
+  unsigned char* m_pFlags;  // per bar: bit k set when line k + 1 holds a computed value
   int m_nCount;
   int m_nFirstIndex;
   int m_nLastIntensity;
   int m_nLastReason;
+  int m_nPassBar;      // bar of the last call of the current pass
+  BOOL m_bContinuing;  // the current call continues a pass
+  CRunGrowth m_runs;
+  int m_nAheadKind;
+  int m_nAheadTag;  // which averages or which day count
+  int m_nAheadFirst, m_nAheadLast, m_nAheadWidth;
+  int m_nAheadStore;  // lines of the run that the cache can take
+  std::vector<double> m_ahead;  // line after line, bar after bar
+  std::vector<unsigned char> m_aheadFlags;
+  std::vector<double> m_history;  // successful values of line 1, oldest first
+  struct Averaged {
+    int slot;   // in the run
+    int count;  // values up to the bar's own
+  };
+  std::vector<Averaged> m_averaged;
+  DaysEntry m_days[kDaysEntries];
+  int m_nDaysEntries;
+  int m_nDaysCount;  // bars the day-list results cover
+  const DaysEntry* m_pLastDays;
 };

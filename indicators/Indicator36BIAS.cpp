@@ -29,19 +29,22 @@ void CIndicator36BIAS::CopyParams(const CIndicator36BIAS& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicator36BIAS::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicator36BIAS::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < 5) return FALSE;
-  double bias;
-  if (!GetCached(index, &bias)) {
-    double average3, average6;
-    if (!m_pSeries->Average(&average3, index, 3, 0) || !m_pSeries->Average(&average6, index, 6, 0))
-      return FALSE;
-    bias = average3 - average6;
-    SetCached(index, &bias);
+  return ReadRun<1>(index, value);
+}
+
+// The windows are short: summed whole at every bar, newest first.
+void CIndicator36BIAS::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  for (int i = first > 5 ? first : 5; i <= last; ++i) {
+    double sum3 = 0, sum6 = 0;
+    for (int k = 0; k < 3; ++k) sum3 += PriceOf(bars[i - k], open);
+    for (int k = 0; k < 6; ++k) sum6 += PriceOf(bars[i - k], open);
+    out.Put(i, sum3 / 3 - sum6 / 6);
   }
-  if (value) *value = bias;
-  return TRUE;
 }
 
 BOOL CIndicator36BIAS::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -21,4 +21,8 @@ class CIndicator36BIAS : public CIndicator {
 
   int m_nOversold;
   int m_nOverbought;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorARBR.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorARBR::CIndicatorARBR() { SetDefaultParameters(); }
 
@@ -37,31 +38,44 @@ void CIndicatorARBR::CopyParams(const CIndicatorARBR& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicatorARBR::Calculate2(double* ar, double* br, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorARBR::Calculate2(double* ar, double* br, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod || index <= 0) return FALSE;
-  double cachedAr, cachedBr;
-  if (GetCached(index, &cachedAr, &cachedBr)) {
-    if (ar) *ar = cachedAr;
-    if (br) *br = cachedBr;
-    return TRUE;
+  return ReadRun<2>(index, ar, br);
+}
+
+void CIndicatorARBR::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* b = Bars();
+  const int n = m_nPeriod;
+  auto arUpTerm = [b](int j) { return (double)b[j].high - b[j].open; };
+  auto arDownTerm = [b](int j) { return (double)b[j].open - b[j].low; };
+  auto brUpTerm = [b](int j) {
+    const double d = b[j].high - (double)b[j - 1].close;
+    return d > 0 ? d : 0.0;
+  };
+  auto brDownTerm = [b](int j) {
+    const double d = (double)b[j - 1].close - b[j].low;
+    return d > 0 ? d : 0.0;
+  };
+  auto arUp = MakeWindowSum(arUpTerm, n, true);
+  auto arDown = MakeWindowSum(arDownTerm, n, true);
+  auto brUp = MakeWindowSum(brUpTerm, n, true);
+  auto brDown = MakeWindowSum(brDownTerm, n, true);
+  const int start = n > 1 ? n : 1;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    arUp.MoveTo(i, previous);
+    arDown.MoveTo(i, previous);
+    brUp.MoveTo(i, previous);
+    brDown.MoveTo(i, previous);
+    if (arDown.Near(0.0001) || brDown.Near(0.0001)) {
+      arUp.Anchor(i);
+      arDown.Anchor(i);
+      brUp.Anchor(i);
+      brDown.Anchor(i);
+    }
+    if (arDown.Sum() < 0.0001 || brDown.Sum() < 0.0001) continue;
+    out.Put(i, arUp.Sum() * 100 / arDown.Sum(), brUp.Sum() * 100 / brDown.Sum());
   }
-  double arUp = 0, arDown = 0, brUp = 0, brDown = 0;
-  for (int j = index; j > index - m_nPeriod; --j) {
-    const KLineBar& bar = Bar(j);
-    const double prevClose = m_pSeries->GetAt(j - 1)->close;
-    arUp += (double)bar.high - bar.open;
-    arDown += (double)bar.open - bar.low;
-    if (bar.high - prevClose > 0) brUp += bar.high - prevClose;
-    if (prevClose - bar.low > 0) brDown += prevClose - bar.low;
-  }
-  if (arDown < 0.0001 || brDown < 0.0001) return FALSE;
-  double arValue = arUp * 100 / arDown;
-  double brValue = brUp * 100 / brDown;
-  if (ar) *ar = arValue;
-  if (br) *br = brValue;
-  SetCached(index, &arValue, &brValue);
-  return TRUE;
 }
 
 BOOL CIndicatorARBR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -24,4 +24,8 @@ class CIndicatorARBR : public CIndicator {
   int m_nCrossBearish;
   int m_nOversold;
   int m_nOverbought;
+
+ protected:
+  int GetRunLines() const override { return 2; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -56,24 +56,43 @@ int CIndicatorASI::SwingIndex(int j, double* swing) const {
   return 1;
 }
 
-BOOL CIndicatorASI::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorASI::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod) return FALSE;
-  double asi;
-  if (!GetCached(index, &asi)) {
-    asi = 0;
-    int counted = 0;
-    for (int j = index; j >= 1 && counted < m_nPeriod; --j) {
-      double swing;
-      if (!SwingIndex(j, &swing)) continue;
-      asi += swing;
-      ++counted;
-    }
-    if (counted < m_nPeriod) return FALSE;
-    SetCached(index, &asi);
+  return ReadRun<1>(index, value);
+}
+
+// The sum of the N newest swing indexes that are not skipped, added up newest
+// first; each bar's swing index is worked out once along the run.
+void CIndicatorASI::ComputeRun(int first, int last, RunOutput& out) {
+  const int n = m_nPeriod;
+  if (first < n) first = n;
+  if (first > last) return;
+  m_ring.assign(static_cast<size_t>(n), 0.0);
+  int count = 0, head = 0;  // head: where the next value goes
+  auto push = [&](double swing) {
+    m_ring[head] = swing;
+    head = head + 1 == n ? 0 : head + 1;
+    if (count < n) ++count;
+  };
+  // The window of the first bar, oldest first.
+  int start = first;
+  for (int found = 0; start >= 1; --start) {
+    double swing;
+    if (SwingIndex(start, &swing) && ++found == n) break;
   }
-  if (value) *value = asi;
-  return TRUE;
+  if (start < 1) start = 1;
+  for (int j = start; j <= last; ++j) {
+    double swing;
+    if (SwingIndex(j, &swing)) push(swing);
+    if (j < first || count < n) continue;
+    double asi = 0;
+    for (int k = 0, at = head; k < n; ++k) {
+      at = at == 0 ? n - 1 : at - 1;
+      asi += m_ring[at];
+    }
+    out.Put(j, asi);
+  }
 }
 
 BOOL CIndicatorASI::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "indicators/Indicator.h"
 #include "indicators/IndicatorTable.h"
 
@@ -25,4 +27,9 @@ class CIndicatorASI : public CIndicator {
 
  private:
   int SwingIndex(int index, double* swing) const;
+  std::vector<double> m_ring;  // the window of a run
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorATR::CIndicatorATR() { SetDefaultParameters(); }
 
@@ -31,27 +32,31 @@ void CIndicatorATR::CopyParams(const CIndicatorATR& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicatorATR::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorATR::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod) return FALSE;
-  double atr;
-  if (!GetCached(index, &atr)) {
-    double sum = 0;
-    for (int j = index; j > index - m_nPeriod; --j) {
-      const KLineBar& bar = Bar(j);
-      const KLineBar& prev = Bar(j - 1);
-      double range = std::fabs((double)bar.high - bar.low);
-      const double gap = std::fabs((double)prev.close - bar.high);
-      const double prevCloseLow = std::fabs((double)prev.close - prev.low);
-      if (gap > range) range = gap;
-      if (prevCloseLow > range) range = prevCloseLow;
-      sum += range;
-    }
-    atr = sum / m_nPeriod;
-    SetCached(index, &atr);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorATR::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod;
+  // The third term is the previous bar's own distance from its close to its low.
+  auto trueRange = [bars](int j) {
+    const KLineBar& bar = bars[j];
+    const KLineBar& prev = bars[j - 1];
+    double range = std::fabs((double)bar.high - bar.low);
+    const double gap = std::fabs((double)prev.close - bar.high);
+    const double prevCloseLow = std::fabs((double)prev.close - prev.low);
+    if (gap > range) range = gap;
+    if (prevCloseLow > range) range = prevCloseLow;
+    return range;
+  };
+  auto sum = MakeWindowSum(trueRange, n, true);
+  for (int i = first > n ? first : n, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    out.Put(i, sum.Sum() / n);
   }
-  if (value) *value = atr;
-  return TRUE;
 }
 
 BOOL CIndicatorATR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

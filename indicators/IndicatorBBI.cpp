@@ -1,6 +1,7 @@
 #include "indicators/IndicatorBBI.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorBBI::CIndicatorBBI() : CIndicatorBBI(nullptr) {}
 
@@ -34,20 +35,34 @@ void CIndicatorBBI::CopyParams(const CIndicatorBBI& other) {
 }
 
 // The longest period sets the minimum: any average that cannot be taken fails the bar.
-BOOL CIndicatorBBI::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
-                               [&](double* v) {
-    const int periods[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
+// The longest period sets the minimum: any average that cannot be taken fails the bar.
+BOOL CIndicatorBBI::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorBBI::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  const int periods[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
+  auto s1 = MakeWindowSum(price, periods[0], true), s2 = MakeWindowSum(price, periods[1], true);
+  auto s3 = MakeWindowSum(price, periods[2], true), s4 = MakeWindowSum(price, periods[3], true);
+  int start = 0;
+  for (int n : periods)
+    if (n - 1 > start) start = n - 1;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    s1.MoveTo(i, previous);
+    s2.MoveTo(i, previous);
+    s3.MoveTo(i, previous);
+    s4.MoveTo(i, previous);
     double sum = 0;
-    for (int n : periods) {
-      double average = 0;
-      if (!GetSeries()->Average(&average, index, n, 0)) return FALSE;
-      sum += average;
-    }
-    v[0] = sum / 4;
-    return TRUE;
-  });
+    sum += s1.Sum() / periods[0];
+    sum += s2.Sum() / periods[1];
+    sum += s3.Sum() / periods[2];
+    sum += s4.Sum() / periods[3];
+    out.Put(i, sum / 4);
+  }
 }
 
 int CIndicatorBBI::GetSignal(int index, int* reason) {

@@ -31,4 +31,8 @@ class CIndicatorBBI : public CIndicator {
   int m_nPeriod4;
   int m_nBullish;
   int m_nBearish;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorBIAS.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorBIAS::CIndicatorBIAS() : CIndicatorBIAS(nullptr) {}
 
@@ -27,17 +28,25 @@ void CIndicatorBIAS::CopyParams(const CIndicatorBIAS& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicatorBIAS::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorBIAS::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
-                               [&](double* v) {
-    double average = 0;
-    if (!GetSeries()->Average(&average, index, m_nPeriod, 0)) return FALSE;
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorBIAS::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n = m_nPeriod;
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  auto sum = MakeWindowSum(price, n, true);
+  for (int i = first > n - 1 ? first : n - 1, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    double average = sum.Sum() / n;
+    if (sum.Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
     // Without prices yet the bar still succeeds, at 0.
-    v[0] = average > 0.0001 ? (Price(index) - average) * 100 / average : 0;
-    return TRUE;
-  });
+    out.Put(i, average > 0.0001 ? (price(i) - average) * 100 / average : 0);
+  }
 }
 
 int CIndicatorBIAS::GetSignal(int index, int* reason) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorBOLL::CIndicatorBOLL() : CIndicatorBOLL(nullptr) {}
 
@@ -38,25 +39,68 @@ void CIndicatorBOLL::CopyParams(const CIndicatorBOLL& other) {
   m_nPressure = other.m_nPressure;
 }
 
-BOOL CIndicatorBOLL::Calculate3(double* middle, double* upper, double* lower, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorBOLL::Calculate3(double* middle, double* upper, double* lower, int index,
+                                BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   const int n = m_nPeriod;
   // A period of 1 is valid but has no sample deviation.
   if (n <= 1 || index + 1 < n) return FALSE;
-  return CalculateThroughCache(index, 3, middle, upper, lower, nullptr, nullptr, [&](double* v) {
-    double mid = 0;
-    if (!GetSeries()->Average(&mid, index, n, 0)) return FALSE;
-    double squares = 0;
-    for (int i = index - n + 1; i <= index; ++i) {
-      const double d = Price(i) - mid;
-      squares += d * d;
+  return ReadRun<3>(index, middle, upper, lower);
+}
+
+// The deviation comes from running sums of the prices' distances from a
+// pivot, a price of the window taken again every few bars; where those sums
+// cannot give it to the last bits (a window of nearly equal prices), the
+// window's own squares do.
+void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
+  const int n = m_nPeriod;
+  if (n <= 1) return;
+  if (first < n - 1) first = n - 1;
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  auto sum = MakeWindowSum(price, n, true);
+  const double widest = m_dUpperWidth > m_dLowerWidth ? m_dUpperWidth : m_dLowerWidth;
+  const int kPivotSteps = 16;
+  double pivot = 0, s1 = 0, s2 = 0, peak = 0;
+  int steps = kPivotSteps;
+  for (int i = first, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    const double mid = sum.Sum() / n;
+    if (previous != i - 1 || steps >= kPivotSteps) {
+      pivot = price(i);
+      s1 = s2 = 0;
+      for (int j = i - n + 1; j <= i; ++j) {
+        const double d = price(j) - pivot;
+        s1 += d;
+        s2 += d * d;
+      }
+      peak = s2;
+      steps = 0;
+    } else {
+      const double dn = price(i) - pivot, d0 = price(i - n) - pivot;
+      s1 += dn - d0;
+      s2 += dn * dn - d0 * d0;
+      if (s2 > peak) peak = s2;
+      ++steps;
     }
-    const double s = std::sqrt(squares / (n - 1));
-    v[0] = mid;
-    v[1] = mid + s * m_dUpperWidth;
-    v[2] = mid - s * m_dLowerWidth;
-    return TRUE;
-  });
+    const double spread = s1 * s1 / n;
+    const double q = s2 - spread;
+    // Bound on the rounding of q, and the error it makes in the bands.
+    const double bound = (steps + n + 4) * 4.5e-16 * (peak + spread);
+    double s;
+    if (q > 0 && widest * bound <= 1e-13 * std::fabs(mid) * 2 * (n - 1) * std::sqrt(q / (n - 1))) {
+      s = std::sqrt(q / (n - 1));
+    } else {
+      double squares = 0;
+      for (int j = i - n + 1; j <= i; ++j) {
+        const double d = price(j) - mid;
+        squares += d * d;
+      }
+      s = std::sqrt(squares / (n - 1));
+    }
+    out.Put(i, mid, mid + s * m_dUpperWidth, mid - s * m_dLowerWidth);
+  }
 }
 
 // Tested against the bar's close, not the reference price.

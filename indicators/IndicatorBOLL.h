@@ -28,4 +28,8 @@ class CIndicatorBOLL : public CIndicator {
   int m_nPeriod;
   int m_nSupport;
   int m_nPressure;
+
+ protected:
+  int GetRunLines() const override { return 3; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorCCI::CIndicatorCCI() : CIndicatorCCI(nullptr) {}
 
@@ -44,22 +45,43 @@ double CIndicatorCCI::TypicalValue(int i) const {
   return (2.0 * bar.close + bar.low + bar.high) / 4;
 }
 
-BOOL CIndicatorCCI::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorCCI::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
+  if (index + 1 < m_nPeriod) return FALSE;
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorCCI::ComputeRun(int first, int last, RunOutput& out) {
   const int n = m_nPeriod;
-  if (index + 1 < n) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
-                               [&](double* v) {
-    double sum = 0;
-    for (int i = index - n + 1; i <= index; ++i) sum += TypicalValue(i);
-    const double mean = sum / n;
+  if (first < n - 1) first = n - 1;
+  if (first > last) return;
+  // The typical values of the run and the window before it, once each.
+  const int from = first - n + 1;
+  m_typical.resize(static_cast<size_t>(last - from + 1));
+  for (int j = from; j <= last; ++j) m_typical[j - from] = TypicalValue(j);
+  const double* t = m_typical.data() - from;
+  auto typical = [t](int j) { return t[j]; };
+  auto sum = MakeWindowSum(typical, n, false);
+  for (int i = first, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    const double mean = sum.Sum() / n;
     double deviation = 0;
-    for (int i = index - n + 1; i <= index; ++i) deviation += std::fabs(TypicalValue(i) - mean);
+    for (int j = i - n + 1; j <= i; ++j) deviation += std::fabs(t[j] - mean);
     deviation /= n;
-    if (std::fabs(deviation) < 0.0001) return FALSE;
-    v[0] = (TypicalValue(index) - mean) / (m_dFactor * deviation);
-    return TRUE;
-  });
+    if (std::fabs(deviation - 0.0001) <= 1e-9 * (sum.Peak() + 0.0001)) {
+      // On the guard's edge the window's own mean decides.
+      sum.Anchor(i);
+      const double own = sum.Sum() / n;
+      deviation = 0;
+      for (int j = i - n + 1; j <= i; ++j) deviation += std::fabs(t[j] - own);
+      deviation /= n;
+      if (std::fabs(deviation) < 0.0001) continue;
+      out.Put(i, (t[i] - own) / (m_dFactor * deviation));
+      continue;
+    }
+    if (std::fabs(deviation) < 0.0001) continue;
+    out.Put(i, (t[i] - mean) / (m_dFactor * deviation));
+  }
 }
 
 int CIndicatorCCI::GetSignal(int index, int* reason) {

@@ -2,6 +2,8 @@
 // with its simple average.
 #pragma once
 
+#include <vector>
+
 #include "indicators/Indicator.h"
 #include "indicators/IndicatorTable.h"
 
@@ -33,4 +35,9 @@ class CIndicatorCCI : public CIndicator {
 
  private:
   double TypicalValue(int i) const;
+  std::vector<double> m_typical;  // a run's typical values, kept for the next run
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

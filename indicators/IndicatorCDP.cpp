@@ -8,25 +8,21 @@ CIndicatorCDP::CIndicatorCDP(CKLineSeries* series) : CIndicator(series) { SetDef
 
 BOOL CIndicatorCDP::IsValidParameters() { return TRUE; }
 
-BOOL CIndicatorCDP::Calculate4(double* ah, double* nh, double* al, double* nl, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorCDP::Calculate4(double* ah, double* nh, double* al, double* nl, int index,
+                               BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < 1) return FALSE;
-  double v[4];
-  if (!GetCached(index, &v[0], &v[1], &v[2], &v[3])) {
-    const KLineBar& prev = Bar(index - 1);
+  return ReadRun<4>(index, ah, nh, al, nl);
+}
+
+void CIndicatorCDP::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  for (int i = first > 1 ? first : 1; i <= last; ++i) {
+    const KLineBar& prev = bars[i - 1];
     const double high = prev.high, low = prev.low;
     const double cdp = (2 * (double)prev.close + high + low) / 4;
-    v[0] = cdp + (high - low);
-    v[1] = 2 * cdp - low;
-    v[2] = cdp - (high - low);
-    v[3] = 2 * cdp - high;
-    SetCached(index, &v[0], &v[1], &v[2], &v[3]);
+    out.Put(i, cdp + (high - low), 2 * cdp - low, cdp - (high - low), 2 * cdp - high);
   }
-  if (ah) *ah = v[0];
-  if (nh) *nh = v[1];
-  if (al) *al = v[2];
-  if (nl) *nl = v[3];
-  return TRUE;
 }
 
 BOOL CIndicatorCDP::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -14,4 +14,8 @@ class CIndicatorCDP : public CIndicator {
   BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
   BOOL Calculate4(double* ah, double* nh, double* al, double* nl, int index,
                   BOOL usePrevious) override;
+
+ protected:
+  int GetRunLines() const override { return 4; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

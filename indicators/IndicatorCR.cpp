@@ -1,6 +1,7 @@
 #include "indicators/IndicatorCR.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorCR::CIndicatorCR() { SetDefaultParameters(); }
 
@@ -40,66 +41,54 @@ void CIndicatorCR::CopyParams(const CIndicatorCR& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicatorCR::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorCR::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod || index <= 0) return FALSE;
-  double cached;
-  if (GetCached(index, &cached)) {
-    if (value) *value = cached;
-    return TRUE;
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorCR::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* b = Bars();
+  const int n = m_nPeriod;
+  // The previous bar's mean of all four prices.
+  auto mean = [b](int j) {
+    const KLineBar& prev = b[j - 1];
+    return ((double)prev.close + prev.open + prev.low + prev.high) / 4;
+  };
+  auto upTerm = [b, mean](int j) {
+    const double d = b[j].high - mean(j);
+    return d > 0 ? d : 0.0;
+  };
+  auto downTerm = [b, mean](int j) {
+    const double d = mean(j) - b[j].low;
+    return d > 0 ? d : 0.0;
+  };
+  auto up = MakeWindowSum(upTerm, n, true);
+  auto down = MakeWindowSum(downTerm, n, true);
+  const int start = n > 1 ? n : 1;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    up.MoveTo(i, previous);
+    down.MoveTo(i, previous);
+    if (down.Near(0.0001)) {
+      up.Anchor(i);
+      down.Anchor(i);
+    }
+    if (down.Sum() < 0.0001) continue;
+    out.Put(i, up.Sum() * 100 / down.Sum());
   }
-  double up = 0, down = 0;
-  for (int j = index; j > index - m_nPeriod; --j) {
-    const KLineBar& bar = Bar(j);
-    const KLineBar& prev = Bar(j - 1);
-    // The previous bar's mean of all four prices.
-    const double mean = ((double)prev.close + prev.open + prev.low + prev.high) / 4;
-    if (bar.high - mean > 0) up += bar.high - mean;
-    if (mean - bar.low > 0) down += mean - bar.low;
-  }
-  if (down < 0.0001) return FALSE;
-  double cr = up * 100 / down;
-  if (value) *value = cr;
-  SetCached(index, &cr);
-  return TRUE;
 }
 
 BOOL CIndicatorCR::Calculate5(double* cr, double* average1, double* average2, double* average3,
-                              double* average4, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+                              double* average4, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   int longest = 0;
   for (int k = 0; k < 4; ++k) {
     if (m_nAverageDays[k] > longest) longest = m_nAverageDays[k];
   }
   if (index + 1 < m_nPeriod + longest) return FALSE;
-  double values[5];
-  if (GetCached(index, &values[0], &values[1], &values[2], &values[3], &values[4])) {
-    double* out[5] = {cr, average1, average2, average3, average4};
-    for (int k = 0; k < 5; ++k) {
-      if (out[k]) *out[k] = values[k];
-    }
-    return TRUE;
-  }
-  // A bar whose own CR cannot be computed has no line to average.
-  if (!Calculate1(&values[0], index, 0)) return FALSE;
-  double sums[4] = {0, 0, 0, 0};
-  int counted = 0;
-  for (int i = index; i >= m_nPeriod && counted < longest; --i) {
-    double value;
-    if (!Calculate1(&value, i, 0)) continue;
-    ++counted;
-    for (int k = 0; k < 4; ++k) {
-      if (m_nAverageDays[k] >= counted) sums[k] += value;
-    }
-  }
-  if (counted < longest) return FALSE;
-  for (int k = 0; k < 4; ++k) values[k + 1] = sums[k] / m_nAverageDays[k];
   double* out[5] = {cr, average1, average2, average3, average4};
-  for (int k = 0; k < 5; ++k) {
-    if (out[k]) *out[k] = values[k];
-  }
-  SetCached(index, &values[0], &values[1], &values[2], &values[3], &values[4]);
-  return TRUE;
+  // The averages move along a run by running sums.
+  return ReadAverages(index, m_nAverageDays, 4, longest, false, out);
 }
 
 BOOL CIndicatorCR::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -25,4 +25,8 @@ class CIndicatorCR : public CIndicator {
   int m_nAverageDays[4];
   int m_nOversold;
   int m_nOverbought;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

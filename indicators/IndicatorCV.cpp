@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorCV::CIndicatorCV() { SetDefaultParameters(); }
 
@@ -43,18 +44,27 @@ double CIndicatorCV::RangeSum(int last) const {
   return sum;
 }
 
-BOOL CIndicatorCV::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorCV::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 2 < m_nPeriod + m_nLagPeriod) return FALSE;
-  double cv;
-  if (!GetCached(index, &cv)) {
-    const double lagged = RangeSum(index - m_nLagPeriod + 1) / m_nPeriod;
-    if (std::fabs(lagged) < 0.0001) return FALSE;
-    cv = (RangeSum(index) / m_nPeriod - lagged) * 100 / lagged;
-    SetCached(index, &cv);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorCV::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod, lag = m_nLagPeriod - 1;
+  auto range = [bars](int j) { return (double)bars[j].high - bars[j].low; };
+  auto now = MakeWindowSum(range, n, false);
+  auto lagged = MakeWindowSum(range, n, false);
+  const int start = n + m_nLagPeriod - 2;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    now.MoveTo(i, previous);
+    lagged.MoveTo(i - lag, previous - lag);
+    double base = lagged.Sum() / n;
+    if (lagged.Near(0.0001 * n) || lagged.Near(-0.0001 * n)) base = RangeSum(i - lag) / n;
+    if (std::fabs(base) < 0.0001) continue;
+    out.Put(i, (now.Sum() / n - base) * 100 / base);
   }
-  if (value) *value = cv;
-  return TRUE;
 }
 
 BOOL CIndicatorCV::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

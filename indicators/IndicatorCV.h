@@ -26,4 +26,8 @@ class CIndicatorCV : public CIndicator {
 
  private:
   double RangeSum(int last) const;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

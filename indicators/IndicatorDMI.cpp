@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorDMI::CIndicatorDMI() : CIndicatorDMI(nullptr) {}
 
@@ -21,6 +22,7 @@ CIndicatorDMI::~CIndicatorDMI() { FreeHistory(); }
 void CIndicatorDMI::Clear() {
   CIndicator::Clear();
   FreeHistory();
+  m_sums.Clear();
 }
 
 void CIndicatorDMI::SetDefaultParameters() { m_nPeriod = 7; }
@@ -54,6 +56,18 @@ BOOL CIndicatorDMI::CalculateDMTR(int i, double* plusDM, double* minusDM, double
 
 BOOL CIndicatorDMI::CalculateSums(int index, int n, double* pdi, double* mdi, double* dx) const {
   if (index < m_nPeriod || n <= 0 || index - n + 1 < 1 || !IsIndexInSeries(index)) return FALSE;
+  if (n != m_nPeriod || !m_sums.Prepare(GetBarCount(), 3, n) || index >= m_sums.Size())
+    return DirectSums(index, n, pdi, mdi, dx);
+  if (m_sums.StateAt(index) == CBarMemo::kUnknown) FillSums(index, m_sums.RunEnd(index));
+  if (m_sums.StateAt(index) != CBarMemo::kValue) return FALSE;
+  const double* v = m_sums.At(index);
+  *pdi = v[0];
+  *mdi = v[1];
+  *dx = v[2];
+  return TRUE;
+}
+
+BOOL CIndicatorDMI::DirectSums(int index, int n, double* pdi, double* mdi, double* dx) const {
   double sumPlus = 0, sumMinus = 0, sumTR = 0;
   for (int i = index - n + 1; i <= index; ++i) {
     double p = 0, m = 0, t = 0;
@@ -62,6 +76,11 @@ BOOL CIndicatorDMI::CalculateSums(int index, int n, double* pdi, double* mdi, do
     sumMinus += m;
     sumTR += t;
   }
+  return FromSums(sumPlus, sumMinus, sumTR, pdi, mdi, dx);
+}
+
+BOOL CIndicatorDMI::FromSums(double sumPlus, double sumMinus, double sumTR, double* pdi,
+                             double* mdi, double* dx) {
   if (std::fabs(sumTR) < 0.0001 || std::fabs(sumPlus + sumMinus) < 0.0001) return FALSE;
   const double p = sumPlus * 100 / sumTR;
   const double m = sumMinus * 100 / sumTR;
@@ -69,6 +88,41 @@ BOOL CIndicatorDMI::CalculateSums(int index, int n, double* pdi, double* mdi, do
   *mdi = m;
   *dx = std::fabs(p - m) * 100 / (p + m);
   return TRUE;
+}
+
+// Running sums of the movements over the run; on the guards' edges the
+// window's own sums decide.
+void CIndicatorDMI::FillSums(int first, int last) const {
+  const int n = m_nPeriod;
+  for (; first <= last && first < n; ++first) m_sums.StoreNone(first);
+  if (first > last) return;
+  const int from = first - n + 1;
+  m_moves.resize(static_cast<size_t>(last - from + 1) * 3);
+  for (int j = from; j <= last; ++j) {
+    double* move = &m_moves[static_cast<size_t>(j - from) * 3];
+    move[0] = move[1] = move[2] = 0;
+    CalculateDMTR(j, &move[0], &move[1], &move[2]);
+  }
+  const double* moves = m_moves.data();
+  auto plus = [moves, from](int j) { return moves[(j - from) * 3]; };
+  auto minus = [moves, from](int j) { return moves[(j - from) * 3 + 1]; };
+  auto range = [moves, from](int j) { return moves[(j - from) * 3 + 2]; };
+  auto sp = MakeWindowSum(plus, n, false);
+  auto sm = MakeWindowSum(minus, n, false);
+  auto st = MakeWindowSum(range, n, false);
+  for (int i = first, previous = -2; i <= last; previous = i++) {
+    sp.MoveTo(i, previous);
+    sm.MoveTo(i, previous);
+    st.MoveTo(i, previous);
+    if (st.Near(0.0001) || st.Near(-0.0001) ||
+        std::fabs(std::fabs(sp.Sum() + sm.Sum()) - 0.0001) <= 1e-9 * (sp.Peak() + sm.Peak() + 0.0001)) {
+      sp.Anchor(i);
+      sm.Anchor(i);
+      st.Anchor(i);
+    }
+    double* v = m_sums.Store(i);
+    if (!FromSums(sp.Sum(), sm.Sum(), st.Sum(), &v[0], &v[1], &v[2])) m_sums.StoreNone(i);
+  }
 }
 
 void CIndicatorDMI::FreeHistory() {
@@ -117,11 +171,11 @@ BOOL CIndicatorDMI::FindHistory(int bar, double* adx) const {
 
 BOOL CIndicatorDMI::Calculate4(double* pdi, double* mdi, double* adx, double* adxr, int index,
                                BOOL usePrevious) {
-  if (!BeginCalculate(index)) return FALSE;
+  if (!BeginPass(index, usePrevious)) return FALSE;
   const int n = m_nPeriod;
   if (index < n) return FALSE;
   double v[4];
-  if (GetCached(index, &v[0], &v[1], &v[2], &v[3])) {
+  if (ReadLines(index, 4, v)) {
     if (pdi) *pdi = v[0];
     if (mdi) *mdi = v[1];
     if (adx) *adx = v[2];
@@ -156,7 +210,7 @@ BOOL CIndicatorDMI::Calculate4(double* pdi, double* mdi, double* adx, double* ad
     if (haveOld) ar = (old + a) / 2;
   }
   const double out[4] = {p, m, a, ar};
-  SetCached(index, &out[0], &out[1], &out[2], &out[3]);
+  StoreLines(index, 4, out);
   if (pdi) *pdi = p;
   if (mdi) *mdi = m;
   if (adx) *adx = a;

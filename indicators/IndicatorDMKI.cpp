@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorDMKI::CIndicatorDMKI() { SetDefaultParameters(); }
 
@@ -33,24 +34,36 @@ void CIndicatorDMKI::CopyParams(const CIndicatorDMKI& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicatorDMKI::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorDMKI::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod) return FALSE;
-  double dmki;
-  if (!GetCached(index, &dmki)) {
-    double up = 0, down = 0;
-    for (int j = index; j > index - m_nPeriod; --j) {
-      const KLineBar& bar = Bar(j);
-      const KLineBar& prev = Bar(j - 1);
-      if (bar.high - prev.high > 0) up += (double)bar.high - prev.high;
-      if (bar.low < prev.low) down += (double)prev.low - bar.low;
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorDMKI::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod;
+  auto rise = [bars](int j) {
+    const double d = (double)bars[j].high - bars[j - 1].high;
+    return d > 0 ? d : 0.0;
+  };
+  auto fall = [bars](int j) { return bars[j].low < bars[j - 1].low ? (double)bars[j - 1].low - bars[j].low : 0.0; };
+  auto up = MakeWindowSum(rise, n, true);
+  auto down = MakeWindowSum(fall, n, true);
+  for (int i = first > n ? first : n, previous = -2; i <= last; previous = i++) {
+    up.MoveTo(i, previous);
+    down.MoveTo(i, previous);
+    double u = up.Sum(), d = down.Sum();
+    if (std::fabs(u + d - 0.0001) <= 1e-9 * (up.Peak() + down.Peak() + 0.0001)) {
+      // On the guard's edge the window's own sums decide.
+      up.Anchor(i);
+      down.Anchor(i);
+      u = up.Sum();
+      d = down.Sum();
     }
-    if (std::fabs(up + down) < 0.0001) return FALSE;
-    dmki = up / (up + down);
-    SetCached(index, &dmki);
+    if (std::fabs(u + d) < 0.0001) continue;
+    out.Put(i, u / (u + d));
   }
-  if (value) *value = dmki;
-  return TRUE;
 }
 
 BOOL CIndicatorDMKI::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorDPO.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorDPO::CIndicatorDPO() { SetDefaultParameters(); }
 
@@ -31,18 +32,24 @@ void CIndicatorDPO::CopyParams(const CIndicatorDPO& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorDPO::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorDPO::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < 3 * m_nPeriod - 2) return FALSE;
-  double dpo;
-  if (!GetCached(index, &dpo)) {
-    double centred;
-    if (!m_pSeries->Average(&centred, index - m_nPeriod + 1, 2 * m_nPeriod, 0)) return FALSE;
-    dpo = Price(index) - centred;
-    SetCached(index, &dpo);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorDPO::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n = m_nPeriod;
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  // The average of 2N bars centred N - 1 bars back.
+  auto sum = MakeWindowSum(price, 2 * n, true);
+  const int start = 3 * n - 2;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i - n + 1, previous - n + 1);
+    out.Put(i, price(i) - sum.Sum() / (2 * n));
   }
-  if (value) *value = dpo;
-  return TRUE;
 }
 
 BOOL CIndicatorDPO::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

@@ -24,4 +24,8 @@ class CIndicatorDPO : public CIndicator {
   int m_nAverageDays;
   int m_nBullish;
   int m_nBearish;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorHLC.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorHLC::CIndicatorHLC() { SetDefaultParameters(); }
 
@@ -31,21 +32,24 @@ void CIndicatorHLC::CopyParams(const CIndicatorHLC& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorHLC::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorHLC::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod) return FALSE;
-  double hlc;
-  if (!GetCached(index, &hlc)) {
-    double sum = 0;
-    for (int j = index - m_nPeriod + 1; j <= index; ++j) {
-      const KLineBar& bar = Bar(j);
-      sum += (2 * (double)bar.close + bar.low + bar.high) / 4;
-    }
-    hlc = sum / m_nPeriod;
-    SetCached(index, &hlc);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorHLC::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod;
+  auto typical = [bars](int j) {
+    const KLineBar& bar = bars[j];
+    return (2 * (double)bar.close + bar.low + bar.high) / 4;
+  };
+  auto sum = MakeWindowSum(typical, n, false);
+  for (int i = first > n - 1 ? first : n - 1, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    out.Put(i, sum.Sum() / n);
   }
-  if (value) *value = hlc;
-  return TRUE;
 }
 
 BOOL CIndicatorHLC::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

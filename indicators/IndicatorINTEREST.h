@@ -13,4 +13,5 @@ class CIndicatorINTEREST : public CIndicatorVOLUME {
 
  protected:
   double Quantity(const KLineBar& bar) const override;
+  float KLineBar::*QuantityField() const override { return &KLineBar::openInterest; }
 };

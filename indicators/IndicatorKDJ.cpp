@@ -1,6 +1,7 @@
 #include "indicators/IndicatorKDJ.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowExtreme.h"
 
 CIndicatorKDJ::CIndicatorKDJ() : CIndicatorKDJ(nullptr) {}
 
@@ -33,8 +34,21 @@ void CIndicatorKDJ::CopyParams(const CIndicatorKDJ& other) {
   m_nBearish = other.m_nBearish;
 }
 
+void CIndicatorKDJ::Clear() {
+  CIndicator::Clear();
+  m_rsv.Clear();
+}
+
 BOOL CIndicatorKDJ::CalculateRSV(double* value, int index) const {
   if (!IsIndexInSeries(index) || index + 1 < m_nPeriod) return FALSE;
+  if (m_nPeriod < 1 || !m_rsv.Prepare(GetBarCount(), 1, m_nPeriod) || index >= m_rsv.Size())
+    return DirectRSV(value, index);
+  if (m_rsv.StateAt(index) == CBarMemo::kUnknown) FillRSV(index, m_rsv.RunEnd(index));
+  *value = *m_rsv.At(index);
+  return TRUE;
+}
+
+BOOL CIndicatorKDJ::DirectRSV(double* value, int index) const {
   double highest = Bar(index).high, lowest = Bar(index).low;
   for (int i = index - m_nPeriod + 1; i < index; ++i) {
     const KLineBar& bar = Bar(i);
@@ -46,11 +60,28 @@ BOOL CIndicatorKDJ::CalculateRSV(double* value, int index) const {
   return TRUE;
 }
 
+// The highs and lows of the windows of the whole run at once.
+void CIndicatorKDJ::FillRSV(int first, int last) const {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod;
+  m_highs.resize(static_cast<size_t>(last - first + 1));
+  m_lows.resize(m_highs.size());
+  WindowExtremes<true>([bars](int j) { return (double)bars[j].high; }, n, first, last, m_scratch,
+                       m_highs.data());
+  WindowExtremes<false>([bars](int j) { return (double)bars[j].low; }, n, first, last, m_scratch,
+                        m_lows.data());
+  for (int i = first; i <= last; ++i) {
+    const double l = m_lows[i - first], range = m_highs[i - first] - l;
+    *m_rsv.Store(i) = range >= 0.0001 ? (bars[i].close - l) * 100 / range : 100;
+  }
+}
+
 BOOL CIndicatorKDJ::Calculate3(double* k, double* d, double* j, int index, BOOL usePrevious) {
-  if (!BeginCalculate(index)) return FALSE;
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod) return FALSE;
-  const int m1 = m_nKSmoothing, m2 = m_nDSmoothing;
-  return CalculateThroughCache(index, 3, k, d, j, nullptr, nullptr, [&](double* v) {
+  double v[3];
+  if (!ReadLines(index, 3, v)) {
+    const int m1 = m_nKSmoothing, m2 = m_nDSmoothing;
     double kk = 50, dd = 50;
     auto step = [&](int i) {
       double rsv;
@@ -72,8 +103,12 @@ BOOL CIndicatorKDJ::Calculate3(double* k, double* d, double* j, int index, BOOL 
     v[0] = kk;
     v[1] = dd;
     v[2] = m_nJMode == 1 ? 3 * kk - 2 * dd : 3 * dd - 2 * kk;
-    return TRUE;
-  });
+    StoreLines(index, 3, v);
+  }
+  if (k) *k = v[0];
+  if (d) *d = v[1];
+  if (j) *j = v[2];
+  return TRUE;
 }
 
 int CIndicatorKDJ::GetSignal(int index, int* reason) {

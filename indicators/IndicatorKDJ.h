@@ -2,6 +2,8 @@
 // and J from the two.
 #pragma once
 
+#include <vector>
+
 #include "indicators/Indicator.h"
 #include "indicators/IndicatorTable.h"
 
@@ -13,6 +15,7 @@ class CIndicatorKDJ : public CIndicator {
   explicit CIndicatorKDJ(CKLineSeries* series);
 
   int GetTypeId() const override { return kIndicatorKDJ; }
+  void Clear() override;
   void SetDefaultParameters() override;
   BOOL IsValidParameters() override {
     return IsValidFourPeriods(m_nPeriod, m_nKSmoothing, m_nDSmoothing, m_nJMode, m_nBullish,
@@ -37,4 +40,11 @@ class CIndicatorKDJ : public CIndicator {
   int m_nJMode;
   int m_nBullish;
   int m_nBearish;
+
+ private:
+  BOOL DirectRSV(double* value, int index) const;
+  void FillRSV(int first, int last) const;
+
+  mutable CBarMemo m_rsv;  // raw stochastic values, by runs
+  mutable std::vector<double> m_highs, m_lows, m_scratch;
 };

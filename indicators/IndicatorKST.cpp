@@ -1,7 +1,6 @@
 #include "indicators/IndicatorKST.h"
 
 #include "core/KLineSeries.h"
-#include "indicators/IndicatorROC.h"
 
 CIndicatorKST::CIndicatorKST() : CIndicatorKST(nullptr) {}
 
@@ -38,24 +37,33 @@ void CIndicatorKST::CopyParams(const CIndicatorKST& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorKST::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorKST::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < MaxOfDwordArray(m_days)) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr, [&](double* v) {
-    // Short-lived ROC lines at the ROC defaults but for their period; they
-    // compute the one bar without a cache of their own.
+  return ReadRun<1>(index, value);
+}
+
+// The rates of change of the day counts, weighted 1, 2, 3, ... by position;
+// each as ROC computes it.
+void CIndicatorKST::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int count = m_days.GetSize(), longest = MaxOfDwordArray(m_days);
+  for (int i = first > longest ? first : longest; i <= last; ++i) {
+    const double now = PriceOf(bars[i], open);
     double weighted = 0, weights = 0;
-    for (int k = 0; k < m_days.GetSize(); ++k) {
-      CIndicatorROC roc(m_pSeries);
-      roc.m_nPeriod = static_cast<int>(m_days[k]);
-      double rate;
-      if (!roc.CalculateUncached(&rate, index)) return FALSE;
-      weighted += (k + 1) * rate;
+    bool ok = now > 0;
+    for (int k = 0; k < count && ok; ++k) {
+      const double base = PriceOf(bars[i - static_cast<int>(m_days[k])], open);
+      if (!(base > 0)) {
+        ok = false;
+        break;
+      }
+      weighted += (k + 1) * ((now - base) * 100 / base);
       weights += k + 1;
     }
-    v[0] = weighted / weights;
-    return TRUE;
-  });
+    if (ok) out.Put(i, weighted / weights);
+  }
 }
 
 BOOL CIndicatorKST::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorMA.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorMA::CIndicatorMA() : CIndicatorMA(nullptr) {}
 
@@ -45,23 +46,57 @@ BOOL CIndicatorMA::GetMinMaxInfo(int first, int last, double* minimum, double* m
 }
 
 BOOL CIndicatorMA::CalculateByDays(double* value, int index, int days, BOOL usePrevious) {
-  if (days <= 0 || !BeginCalculate(index)) return FALSE;
+  if (days <= 0 || !BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < days) return FALSE;
-  if (m_nAverageType == kSimple) {
-    double average = 0;
-    if (!GetSeries()->Average(&average, index, days, m_nPriceKind)) return FALSE;
-    if (value) *value = average;
+  if (m_nAverageType != kSimple && usePrevious && value && index > 0) {
+    *value = (2 * Price(index) + (days - 1) * *value) / (days + 1);
     return TRUE;
   }
-  double ema;
-  if (usePrevious && value && index > 0) {
-    ema = (2 * Price(index) + (days - 1) * *value) / (days + 1);
-  } else {
-    ema = Price(0);
-    for (int i = 1; i <= index; ++i) ema = (2 * Price(i) + (days - 1) * ema) / (days + 1);
+  // Results are kept apart by average type and price kind.
+  const int kind = m_nPriceKind == CKLineSeries::kValueClose  ? 1
+                   : m_nPriceKind == CKLineSeries::kValueHigh ? 2
+                   : m_nPriceKind == CKLineSeries::kValueLow  ? 3
+                                                              : 0;
+  return ReadDays(index, days, m_nAverageType * 8 + kind, value);
+}
+
+void CIndicatorMA::ComputeDaysRun(int days, int key, int first, int last, double* values,
+                                  unsigned char* known, const double* kept,
+                                  const unsigned char* keptKnown, int keptCount) {
+  const KLineBar* bars = Bars();
+  if (key / 8 == kSimple) {
+    // As the series averages them: its values of the price kind, newest first.
+    static float KLineBar::*const kFields[4] = {&KLineBar::close, &KLineBar::close, &KLineBar::high,
+                                                &KLineBar::low};
+    float KLineBar::*field = key % 8 == 0 && PriceIsOpen() ? &KLineBar::open : kFields[key % 8];
+    auto value = [bars, field](int j) { return (double)(bars[j].*field); };
+    auto sum = MakeWindowSum(value, days, true);
+    for (int i = first > days - 1 ? first : days - 1, previous = -2; i <= last; previous = i++) {
+      sum.MoveTo(i, previous);
+      values[i - first] = sum.Sum() / days;
+      known[i - first] = 1;
+    }
+    return;
   }
-  if (value) *value = ema;
-  return TRUE;
+  // The exponential average from bar 0, carried on from the last bar asked
+  // for before, whose value is the same as from bar 0.
+  const bool open = PriceIsOpen();
+  int from = 0;
+  double ema = PriceOf(bars[0], open);
+  for (int j = (first < keptCount ? first : keptCount) - 1; kept && j >= 0; --j) {
+    if (keptKnown[j]) {
+      from = j + 1;
+      ema = kept[j];
+      break;
+    }
+  }
+  for (int i = from; i <= last; ++i) {
+    if (i > 0) ema = (2 * PriceOf(bars[i], open) + (days - 1) * ema) / (days + 1);
+    if (i >= first) {
+      values[i - first] = ema;
+      known[i - first] = 1;
+    }
+  }
 }
 
 void CIndicatorMA::Serialize(CArchive& ar) {

@@ -33,4 +33,8 @@ class CIndicatorMA : public CIndicator {
   int m_nArrangementBearish;
   // Price type handed to the simple average; always the reference price.
   int m_nPriceKind;
+
+ protected:
+  void ComputeDaysRun(int days, int key, int first, int last, double* values, unsigned char* known,
+                      const double* kept, const unsigned char* keptKnown, int keptCount) override;
 };

@@ -47,11 +47,11 @@ void CIndicatorMACD::CopyParams(const CIndicatorMACD& other) {
 
 BOOL CIndicatorMACD::Calculate4(double* shortEma, double* longEma, double* dif, double* dea,
                                 int index, BOOL usePrevious) {
-  if (!BeginCalculate(index)) return FALSE;
+  if (!BeginPass(index, usePrevious)) return FALSE;
   const int s = m_nShortPeriod, l = m_nLongPeriod, m = m_nSignalPeriod;
   if (index + 1 < s || index + 1 < l || index + 1 < m) return FALSE;
   double v[4];
-  if (GetCached(index, &v[0], &v[1], &v[2], &v[3])) {
+  if (ReadLines(index, 4, v)) {
     if (shortEma) *shortEma = v[0];
     if (longEma) *longEma = v[1];
     if (dif) *dif = v[2];
@@ -81,7 +81,7 @@ BOOL CIndicatorMACD::Calculate4(double* shortEma, double* longEma, double* dif, 
     for (int i = start; i <= index; ++i) step(i);
   }
   const double out[4] = {es, el, d, de};
-  SetCached(index, &out[0], &out[1], &out[2], &out[3]);
+  StoreLines(index, 4, out);
   if (shortEma) *shortEma = es;
   if (longEma) *longEma = el;
   if (dif) *dif = d;

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorMAOSC.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorMAOSC::CIndicatorMAOSC() { SetDefaultParameters(); }
 
@@ -36,20 +37,25 @@ void CIndicatorMAOSC::CopyParams(const CIndicatorMAOSC& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorMAOSC::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorMAOSC::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod1 || index + 1 < m_nPeriod2) return FALSE;
-  double maosc;
-  if (!GetCached(index, &maosc)) {
-    double shortAverage, longAverage;
-    if (!m_pSeries->Average(&shortAverage, index, m_nPeriod1, 0) ||
-        !m_pSeries->Average(&longAverage, index, m_nPeriod2, 0))
-      return FALSE;
-    maosc = shortAverage - longAverage;
-    SetCached(index, &maosc);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorMAOSC::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n1 = m_nPeriod1, n2 = m_nPeriod2;
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  auto sum1 = MakeWindowSum(price, n1, true);
+  auto sum2 = MakeWindowSum(price, n2, true);
+  const int start = (n1 > n2 ? n1 : n2) - 1;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    sum1.MoveTo(i, previous);
+    sum2.MoveTo(i, previous);
+    out.Put(i, sum1.Sum() / n1 - sum2.Sum() / n2);
   }
-  if (value) *value = maosc;
-  return TRUE;
 }
 
 BOOL CIndicatorMAOSC::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

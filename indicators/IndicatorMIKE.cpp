@@ -1,6 +1,7 @@
 #include "indicators/IndicatorMIKE.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowExtreme.h"
 
 CIndicatorMIKE::CIndicatorMIKE() { SetDefaultParameters(); }
 
@@ -21,6 +22,11 @@ void CIndicatorMIKE::Serialize(CArchive& ar) {
 
 void CIndicatorMIKE::CopyParams(const CIndicatorMIKE& other) { m_nPeriod = other.m_nPeriod; }
 
+void CIndicatorMIKE::Clear() {
+  CIndicator::Clear();
+  m_extremes.Clear();
+}
+
 int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
                                double* strongResistance, double* weakSupport, double* mediumSupport,
                                double* strongSupport, int index) {
@@ -30,17 +36,29 @@ int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
   // Close plus low is summed in single precision before the high joins.
   const float closeLow = bar.close + bar.low;
   const double typical = ((double)closeLow + bar.high) / 3;
-  double highN = bar.high, lowN = bar.low;
-  for (int j = index - m_nPeriod + 1; j < index; ++j) {
-    const KLineBar& b = Bar(j);
-    if (b.high > highN) highN = b.high;
-    if (b.low < lowN) lowN = b.low;
-  }
-  double high2N = highN, low2N = lowN;
-  for (int j = index - 2 * m_nPeriod + 1; j <= index - m_nPeriod; ++j) {
-    const KLineBar& b = Bar(j);
-    if (b.high > high2N) high2N = b.high;
-    if (b.low < low2N) low2N = b.low;
+  double highN, lowN, high2N, low2N;
+  if (m_extremes.Prepare(GetBarCount(), 4, m_nPeriod) && index < m_extremes.Size()) {
+    if (m_extremes.StateAt(index) == CBarMemo::kUnknown) FillExtremes(index, m_extremes.RunEnd(index));
+    const double* e = m_extremes.At(index);
+    highN = e[0];
+    lowN = e[1];
+    high2N = e[2];
+    low2N = e[3];
+  } else {
+    highN = bar.high;
+    lowN = bar.low;
+    for (int j = index - m_nPeriod + 1; j < index; ++j) {
+      const KLineBar& b = Bar(j);
+      if (b.high > highN) highN = b.high;
+      if (b.low < lowN) lowN = b.low;
+    }
+    high2N = highN;
+    low2N = lowN;
+    for (int j = index - 2 * m_nPeriod + 1; j <= index - m_nPeriod; ++j) {
+      const KLineBar& b = Bar(j);
+      if (b.high > high2N) high2N = b.high;
+      if (b.low < low2N) low2N = b.low;
+    }
   }
   if (weakResistance) *weakResistance = typical + (typical - lowN);
   if (mediumResistance) *mediumResistance = typical + (highN - lowN);
@@ -49,4 +67,22 @@ int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
   if (mediumSupport) *mediumSupport = typical - (highN - lowN);
   if (strongSupport) *strongSupport = typical - (highN - low2N);
   return 1;
+}
+
+void CIndicatorMIKE::FillExtremes(int first, int last) {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod;
+  for (; first <= last && first + 1 < 2 * n; ++first) m_extremes.StoreNone(first);
+  if (first > last) return;
+  auto high = [bars](int j) { return (double)bars[j].high; };
+  auto low = [bars](int j) { return (double)bars[j].low; };
+  for (std::vector<double>& w : m_window) w.resize(static_cast<size_t>(last - first + 1));
+  WindowExtremes<true>(high, n, first, last, m_scratch, m_window[0].data());
+  WindowExtremes<false>(low, n, first, last, m_scratch, m_window[1].data());
+  WindowExtremes<true>(high, 2 * n, first, last, m_scratch, m_window[2].data());
+  WindowExtremes<false>(low, 2 * n, first, last, m_scratch, m_window[3].data());
+  for (int i = first; i <= last; ++i) {
+    double* e = m_extremes.Store(i);
+    for (int k = 0; k < 4; ++k) e[k] = m_window[k][i - first];
+  }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "indicators/Indicator.h"
 #include "indicators/IndicatorTable.h"
 
@@ -10,6 +12,7 @@ class CIndicatorMIKE : public CIndicator {
   explicit CIndicatorMIKE(CKLineSeries* series);
 
   int GetTypeId() const override { return kIndicatorMIKE; }
+  void Clear() override;
   void SetDefaultParameters() override;
   BOOL IsValidParameters() override;
 
@@ -21,4 +24,11 @@ class CIndicatorMIKE : public CIndicator {
   void CopyParams(const CIndicatorMIKE& other);
 
   int m_nPeriod;
+
+ private:
+  void FillExtremes(int first, int last);
+
+  // The highs and lows of N and 2N bars at each bar, by runs.
+  CBarMemo m_extremes;
+  std::vector<double> m_window[4], m_scratch;
 };

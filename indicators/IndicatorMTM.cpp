@@ -31,18 +31,21 @@ void CIndicatorMTM::CopyParams(const CIndicatorMTM& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorMTM::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorMTM::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod) return FALSE;
-  const double base = Price(index - m_nPeriod);
-  if (!(base > 0)) return FALSE;
-  double mtm;
-  if (!GetCached(index, &mtm)) {
-    mtm = Price(index) * 100.0 / base;
-    SetCached(index, &mtm);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorMTM::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n = m_nPeriod;
+  for (int i = first > n ? first : n; i <= last; ++i) {
+    const double base = PriceOf(bars[i - n], open);
+    if (!(base > 0)) continue;
+    out.Put(i, PriceOf(bars[i], open) * 100.0 / base);
   }
-  if (value) *value = mtm;
-  return TRUE;
 }
 
 BOOL CIndicatorMTM::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorOSC.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorOSC::CIndicatorOSC() : CIndicatorOSC(nullptr) {}
 
@@ -37,11 +38,25 @@ BOOL CIndicatorOSC::Compute(double* value, int index) const {
   return TRUE;
 }
 
-BOOL CIndicatorOSC::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorOSC::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
-                               [&](double* v) { return Compute(&v[0], index); });
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorOSC::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n = m_nPeriod;
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  auto sum = MakeWindowSum(price, n, true);
+  for (int i = first > n - 1 ? first : n - 1, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    double average = sum.Sum() / n;
+    if (sum.Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
+    if (average < 0.0001) continue;
+    out.Put(i, price(i) / average);
+  }
 }
 
 BOOL CIndicatorOSC::CalculateUncached(double* value, int index) {

@@ -31,19 +31,20 @@ void CIndicatorPCNT::CopyParams(const CIndicatorPCNT& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorPCNT::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorPCNT::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index <= 0) return FALSE;
-  const double previous = Price(index - 1);
-  const double price = Price(index);
-  if (!(previous > 0) || !(price > 0)) return FALSE;
-  double pcnt;
-  if (!GetCached(index, &pcnt)) {
-    pcnt = (price - previous) * 100 / previous;
-    SetCached(index, &pcnt);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorPCNT::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  for (int i = first > 1 ? first : 1; i <= last; ++i) {
+    const double previous = PriceOf(bars[i - 1], open), price = PriceOf(bars[i], open);
+    if (!(previous > 0) || !(price > 0)) continue;
+    out.Put(i, (price - previous) * 100 / previous);
   }
-  if (value) *value = pcnt;
-  return TRUE;
 }
 
 BOOL CIndicatorPCNT::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

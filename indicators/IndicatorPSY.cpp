@@ -29,20 +29,27 @@ void CIndicatorPSY::CopyParams(const CIndicatorPSY& other) {
   m_nOverbought = other.m_nOverbought;
 }
 
-BOOL CIndicatorPSY::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorPSY::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod) return FALSE;
-  double psy;
-  if (!GetCached(index, &psy)) {
-    int rising = 0;
-    for (int j = index - m_nPeriod + 1; j <= index; ++j) {
-      if (Price(j) > Price(j - 1)) ++rising;
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorPSY::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n = m_nPeriod;
+  auto rises = [bars, open](int j) { return PriceOf(bars[j], open) > PriceOf(bars[j - 1], open) ? 1 : 0; };
+  int rising = 0;
+  for (int i = first > n ? first : n, previous = -2; i <= last; previous = i++) {
+    if (previous == i - 1) {
+      rising += rises(i) - rises(i - n);
+    } else {
+      rising = 0;
+      for (int j = i - n + 1; j <= i; ++j) rising += rises(j);
     }
-    psy = rising * 100.0 / m_nPeriod;
-    SetCached(index, &psy);
+    out.Put(i, rising * 100.0 / n);
   }
-  if (value) *value = psy;
-  return TRUE;
 }
 
 BOOL CIndicatorPSY::GetMinMaxInfo(int, int, double* minimum, double* maximum) {

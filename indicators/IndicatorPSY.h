@@ -22,4 +22,8 @@ class CIndicatorPSY : public CIndicator {
   int m_nPeriod;
   int m_nOversold;
   int m_nOverbought;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorREI::CIndicatorREI() { SetDefaultParameters(); }
 
@@ -31,32 +32,41 @@ void CIndicatorREI::CopyParams(const CIndicatorREI& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorREI::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorREI::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod + 7) return FALSE;
-  double rei;
-  if (!GetCached(index, &rei)) {
-    const CKLineSeries& s = *m_pSeries;
-    double weighted = 0, absolute = 0;
-    for (int j = index; j > index - m_nPeriod; --j) {
-      const KLineBar& bar = *s.GetAt(j);
-      const KLineBar& back2 = *s.GetAt(j - 2);
-      const double dh = (double)bar.high - back2.high;
-      const double dl = (double)bar.low - back2.low;
-      // A bar counts only while it still overlaps the trading of 5 to 8 bars back.
-      const int up = back2.high >= s.GetAt(j - 7)->close || back2.high >= s.GetAt(j - 8)->close ||
-                     bar.high >= s.GetAt(j - 5)->low || bar.high >= s.GetAt(j - 6)->low;
-      const int down = back2.low <= s.GetAt(j - 7)->close || back2.low <= s.GetAt(j - 8)->close ||
-                       bar.low <= s.GetAt(j - 5)->high || bar.low <= s.GetAt(j - 6)->high;
-      weighted += (dh + dl) * up * down;
-      absolute += std::fabs(dh) + std::fabs(dl);
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorREI::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* b = Bars();
+  const int n = m_nPeriod;
+  // A bar counts only while it still overlaps the trading of 5 to 8 bars back.
+  auto weighted = [b](int j) {
+    const double dh = (double)b[j].high - b[j - 2].high;
+    const double dl = (double)b[j].low - b[j - 2].low;
+    const int up = b[j - 2].high >= b[j - 7].close || b[j - 2].high >= b[j - 8].close ||
+                   b[j].high >= b[j - 5].low || b[j].high >= b[j - 6].low;
+    const int down = b[j - 2].low <= b[j - 7].close || b[j - 2].low <= b[j - 8].close ||
+                     b[j].low <= b[j - 5].high || b[j].low <= b[j - 6].high;
+    return (dh + dl) * up * down;
+  };
+  auto absolute = [b](int j) {
+    return std::fabs((double)b[j].high - b[j - 2].high) + std::fabs((double)b[j].low - b[j - 2].low);
+  };
+  auto s = MakeWindowSum(weighted, n, true);
+  auto a = MakeWindowSum(absolute, n, true);
+  const int start = n + 7;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+    s.MoveTo(i, previous);
+    a.MoveTo(i, previous);
+    if (a.Near(0.0001) || a.Near(-0.0001)) {
+      s.Anchor(i);
+      a.Anchor(i);
     }
-    if (std::fabs(absolute) < 0.0001) return FALSE;
-    rei = weighted / absolute;
-    SetCached(index, &rei);
+    if (std::fabs(a.Sum()) < 0.0001) continue;
+    out.Put(i, s.Sum() / a.Sum());
   }
-  if (value) *value = rei;
-  return TRUE;
 }
 
 BOOL CIndicatorREI::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

@@ -22,4 +22,8 @@ class CIndicatorREI : public CIndicator {
   int m_nPeriod;
   int m_nBullish;
   int m_nBearish;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

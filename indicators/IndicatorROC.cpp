@@ -37,11 +37,21 @@ BOOL CIndicatorROC::Compute(double* value, int index) const {
   return TRUE;
 }
 
-BOOL CIndicatorROC::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorROC::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index < m_nPeriod) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
-                               [&](double* v) { return Compute(&v[0], index); });
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorROC::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  const int n = m_nPeriod;
+  for (int i = first > n ? first : n; i <= last; ++i) {
+    const double base = PriceOf(bars[i - n], open), now = PriceOf(bars[i], open);
+    if (!(base > 0) || !(now > 0)) continue;
+    out.Put(i, (now - base) * 100 / base);
+  }
 }
 
 BOOL CIndicatorROC::CalculateUncached(double* value, int index) {

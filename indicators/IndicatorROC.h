@@ -38,4 +38,8 @@ class CIndicatorROC : public CIndicator {
 
  private:
   BOOL Compute(double* value, int index) const;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -1,6 +1,9 @@
 #include "indicators/IndicatorRSI.h"
 
+#include <cmath>
+
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorRSI::CIndicatorRSI() : CIndicatorRSI(nullptr) {}
 
@@ -37,20 +40,39 @@ void CIndicatorRSI::CopyParams(const CIndicatorRSI& other) {
   m_nCrossBearish = other.m_nCrossBearish;
 }
 
-BOOL CIndicatorRSI::CalculateByDays(double* value, int index, int days, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorRSI::CalculateByDays(double* value, int index, int days, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (days <= 0 || index < days) return FALSE;
-  double rise = 0, fall = 0;
-  for (int j = index; j > index - days; --j) {
-    const double now = Price(j), before = Price(j - 1);
-    if (now > before)
-      rise += now - before;
-    else
-      fall += before - now;
+  return ReadDays(index, days, 0, value);
+}
+
+void CIndicatorRSI::ComputeDaysRun(int days, int, int first, int last, double* values,
+                                   unsigned char* known, const double*, const unsigned char*, int) {
+  const int base = first;
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  auto rise = [bars, open](int j) {
+    const double now = PriceOf(bars[j], open), before = PriceOf(bars[j - 1], open);
+    return now > before ? now - before : 0.0;
+  };
+  auto fall = [bars, open](int j) {
+    const double now = PriceOf(bars[j], open), before = PriceOf(bars[j - 1], open);
+    return now > before ? 0.0 : before - now;
+  };
+  auto up = MakeWindowSum(rise, days, true);
+  auto down = MakeWindowSum(fall, days, true);
+  for (int i = first > days ? first : days, previous = -2; i <= last; previous = i++) {
+    up.MoveTo(i, previous);
+    down.MoveTo(i, previous);
+    if (std::fabs(up.Sum() + down.Sum() - 0.0001) <= 1e-9 * (up.Peak() + down.Peak() + 0.0001)) {
+      // On the guard's edge the window's own sums decide.
+      up.Anchor(i);
+      down.Anchor(i);
+    }
+    const double u = up.Sum(), d = down.Sum();
+    values[i - base] = u + d >= 0.0001 ? u * 100 / (u + d) : 100;
+    known[i - base] = 1;
   }
-  const double v = rise + fall >= 0.0001 ? rise * 100 / (rise + fall) : 100;
-  if (value) *value = v;
-  return TRUE;
 }
 
 int CIndicatorRSI::GetSignal(int index, int* reason) {

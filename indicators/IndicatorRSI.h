@@ -27,4 +27,8 @@ class CIndicatorRSI : public CIndicator {
   int m_nOversold;
   int m_nCrossBullish;
   int m_nCrossBearish;
+
+ protected:
+  void ComputeDaysRun(int days, int key, int first, int last, double* values, unsigned char* known,
+                      const double* kept, const unsigned char* keptKnown, int keptCount) override;
 };

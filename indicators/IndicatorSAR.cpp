@@ -100,20 +100,20 @@ double CIndicatorSAR::Step(int index, double previousSar) {
 
 BOOL CIndicatorSAR::Calculate1(double* value, int index, BOOL usePrevious) {
   double sar;
-  if (GetCached(index, &sar)) {
+  if (ReadLines(index, 1, &sar)) {
     if (value) *value = sar;
     return TRUE;
   }
-  if (!BeginCalculate(index)) return FALSE;
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod) return FALSE;
   if (usePrevious && value && index > 0) {
     sar = m_bReversalPending ? StartStep(index) : Step(index, *value);
-    SetCached(index, &sar);
+    StoreLines(index, 1, &sar);
   } else {
     ResetState();
     for (int i = m_nPeriod - 1; i <= index; ++i) {
       sar = (i == m_nPeriod - 1 || m_bReversalPending) ? StartStep(i) : Step(i, sar);
-      SetCached(i, &sar);
+      StoreLines(i, 1, &sar);
     }
   }
   if (value) *value = sar;

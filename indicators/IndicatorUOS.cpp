@@ -1,7 +1,7 @@
 #include "indicators/IndicatorUOS.h"
 
 #include "core/KLineSeries.h"
-#include "indicators/IndicatorOSC.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorUOS::CIndicatorUOS() : CIndicatorUOS(nullptr) {}
 
@@ -37,23 +37,37 @@ void CIndicatorUOS::CopyParams(const CIndicatorUOS& other) {
   m_nBearish = other.m_nBearish;
 }
 
-BOOL CIndicatorUOS::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr, [&](double* v) {
-    // Short-lived OSC lines at the OSC defaults but for their period; they
-    // compute the one bar without a cache of their own.
-    const int periods[3] = {m_nPeriod1, m_nPeriod2, m_nPeriod3};
+BOOL CIndicatorUOS::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
+  return ReadRun<1>(index, value);
+}
+
+// The mean of three OSC ratios (the price over its average of N bars), each
+// failing below 0.0001 as OSC does.
+void CIndicatorUOS::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
+  const int periods[3] = {m_nPeriod1, m_nPeriod2, m_nPeriod3};
+  auto s1 = MakeWindowSum(price, periods[0], true), s2 = MakeWindowSum(price, periods[1], true);
+  auto s3 = MakeWindowSum(price, periods[2], true);
+  decltype(s1)* sums[3] = {&s1, &s2, &s3};
+  int start = 0;
+  for (int n : periods)
+    if (n - 1 > start) start = n - 1;
+  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
     double sum = 0;
-    for (int period : periods) {
-      CIndicatorOSC osc(m_pSeries);
-      osc.m_nPeriod = period;
-      double ratio;
-      if (!osc.CalculateUncached(&ratio, index)) return FALSE;
-      sum += ratio;
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      const int n = periods[k];
+      sums[k]->MoveTo(i, previous);
+      double average = sums[k]->Sum() / n;
+      if (sums[k]->Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
+      if (average < 0.0001) ok = false;
+      sum += price(i) / average;
     }
-    v[0] = sum / 3;
-    return TRUE;
-  });
+    if (ok) out.Put(i, sum / 3);
+  }
 }
 
 BOOL CIndicatorUOS::Calculate2(double* value, double* average, int index, BOOL usePrevious) {

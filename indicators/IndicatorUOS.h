@@ -26,4 +26,8 @@ class CIndicatorUOS : public CIndicator {
   int m_nAverageDays;
   int m_nBullish;
   int m_nBearish;
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorVOLUME.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowSum.h"
 
 CIndicatorVOLUME::CIndicatorVOLUME() { SetDefaultParameters(); }
 
@@ -42,13 +43,24 @@ void CIndicatorVOLUME::CopyParams(const CIndicatorVOLUME& other) {
 
 double CIndicatorVOLUME::Quantity(const KLineBar& bar) const { return bar.volume; }
 
-BOOL CIndicatorVOLUME::CalculateByDays(double* value, int index, int days, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorVOLUME::CalculateByDays(double* value, int index, int days, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (days <= 0 || index + 1 < days) return FALSE;
-  double sum = 0;
-  for (int j = index - days + 1; j <= index; ++j) sum += Quantity(Bar(j));
-  if (value) *value = sum / days;
-  return TRUE;
+  return ReadDays(index, days, 0, value);
+}
+
+void CIndicatorVOLUME::ComputeDaysRun(int days, int, int first, int last, double* values,
+                                      unsigned char* known, const double*, const unsigned char*, int) {
+  const int base = first;
+  const KLineBar* bars = Bars();
+  float KLineBar::*field = QuantityField();
+  auto quantity = [bars, field](int j) { return (double)(bars[j].*field); };
+  auto sum = MakeWindowSum(quantity, days, false);
+  for (int i = first > days - 1 ? first : days - 1, previous = -2; i <= last; previous = i++) {
+    sum.MoveTo(i, previous);
+    values[i - base] = sum.Sum() / days;
+    known[i - base] = 1;
+  }
 }
 
 BOOL CIndicatorVOLUME::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {

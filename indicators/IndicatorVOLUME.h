@@ -31,4 +31,8 @@ class CIndicatorVOLUME : public CIndicator {
  protected:
   // INTEREST runs the same code over the open interest.
   virtual double Quantity(const KLineBar& bar) const;
+  // The same quantity as a field of the bar, for the runs.
+  virtual float KLineBar::*QuantityField() const { return &KLineBar::volume; }
+  void ComputeDaysRun(int days, int key, int first, int last, double* values, unsigned char* known,
+                      const double* kept, const unsigned char* keptKnown, int keptCount) override;
 };

@@ -1,6 +1,7 @@
 #include "indicators/IndicatorWR.h"
 
 #include "core/KLineSeries.h"
+#include "indicators/WindowExtreme.h"
 
 CIndicatorWR::CIndicatorWR() : CIndicatorWR(nullptr) {}
 
@@ -13,19 +14,25 @@ void CIndicatorWR::Serialize(CArchive& ar) {
     ar >> m_nPeriod;
 }
 
-BOOL CIndicatorWR::Calculate1(double* value, int index, BOOL) {
-  if (!BeginCalculate(index)) return FALSE;
+BOOL CIndicatorWR::Calculate1(double* value, int index, BOOL usePrevious) {
+  if (!BeginPass(index, usePrevious)) return FALSE;
   if (index + 1 < m_nPeriod) return FALSE;
-  return CalculateThroughCache(index, 1, value, nullptr, nullptr, nullptr, nullptr,
-                               [&](double* v) {
-    double highest = Bar(index).high, lowest = Bar(index).low;
-    for (int i = index - m_nPeriod + 1; i < index; ++i) {
-      const KLineBar& bar = Bar(i);
-      if (bar.high > highest) highest = bar.high;
-      if (bar.low < lowest) lowest = bar.low;
-    }
-    const double range = highest - lowest;
-    v[0] = range >= 0.0001 ? (highest - Bar(index).close) * 100 / range : 100;
-    return TRUE;
-  });
+  return ReadRun<1>(index, value);
+}
+
+void CIndicatorWR::ComputeRun(int first, int last, RunOutput& out) {
+  const KLineBar* bars = Bars();
+  const int n = m_nPeriod;
+  if (first < n - 1) first = n - 1;
+  if (first > last) return;
+  m_highs.resize(static_cast<size_t>(last - first + 1));
+  m_lows.resize(m_highs.size());
+  WindowExtremes<true>([bars](int j) { return (double)bars[j].high; }, n, first, last, m_scratch,
+                       m_highs.data());
+  WindowExtremes<false>([bars](int j) { return (double)bars[j].low; }, n, first, last, m_scratch,
+                        m_lows.data());
+  for (int i = first; i <= last; ++i) {
+    const double h = m_highs[i - first], range = h - m_lows[i - first];
+    out.Put(i, range >= 0.0001 ? (h - bars[i].close) * 100 / range : 100);
+  }
 }

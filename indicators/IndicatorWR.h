@@ -1,6 +1,8 @@
 // WR: Williams' %R, the distance of the close below the high of N bars.
 #pragma once
 
+#include <vector>
+
 #include "indicators/Indicator.h"
 #include "indicators/IndicatorTable.h"
 
@@ -21,4 +23,11 @@ class CIndicatorWR : public CIndicator {
   void CopyParams(const CIndicatorWR& other) { m_nPeriod = other.m_nPeriod; }
 
   int m_nPeriod;
+
+ private:
+  std::vector<double> m_highs, m_lows, m_scratch;  // a run's window extremes
+
+ protected:
+  int GetRunLines() const override { return 1; }
+  void ComputeRun(int first, int last, RunOutput& out) override;
 };

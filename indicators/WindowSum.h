@@ -1,0 +1,68 @@
+// A sum over the last n bars of a series of terms, moved along bar by bar:
+// the newest term is added and the one that left the window taken off, so a
+// pass over a run costs O(1) per bar instead of O(n). Every so often it is
+// taken from the window again, so rounding does not build up along the
+// series; between those points it may differ from the window's own sum in the
+// last few bits, and Near tells a caller when that could matter.
+#pragma once
+
+#include <cmath>
+
+template <class Term>
+class CWindowSum {
+ public:
+  // newestFirst: the order in which the window's own sum adds its terms.
+  CWindowSum(Term term, int n, bool newestFirst) : m_term(term), m_n(n), m_newestFirst(newestFirst) {}
+
+  // The window ending at bar i, summed term by term.
+  void Anchor(int i) {
+    double sum = 0;
+    if (m_newestFirst) {
+      for (int j = i; j > i - m_n; --j) sum += m_term(j);
+    } else {
+      for (int j = i - m_n + 1; j <= i; ++j) sum += m_term(j);
+    }
+    m_sum = sum;
+    m_peak = std::fabs(sum);
+    m_steps = 0;
+  }
+  // Moves the window from ending at i - 1 to ending at i.
+  void Advance(int i) {
+    if (++m_steps >= kAnchorSteps + 2 * m_n) {
+      Anchor(i);
+      return;
+    }
+    m_sum += m_term(i) - m_term(i - m_n);
+    const double a = std::fabs(m_sum);
+    if (a > m_peak) m_peak = a;
+  }
+  // Anchor at `first`, or advance when the window ended at first - 1 already.
+  void MoveTo(int i, int previous) {
+    if (previous == i - 1)
+      Advance(i);
+    else
+      Anchor(i);
+  }
+  double Sum() const { return m_sum; }
+  // The largest magnitude the sum took since it was last taken from the window.
+  double Peak() const { return m_peak; }
+  // Whether the window's own sum could lie on the other side of `threshold`:
+  // the drift since the last anchor stays far below this margin.
+  bool Near(double threshold) const {
+    return std::fabs(m_sum - threshold) <= 1e-9 * (m_peak + std::fabs(threshold));
+  }
+
+ private:
+  enum { kAnchorSteps = 64 };
+  Term m_term;
+  int m_n;
+  bool m_newestFirst;
+  double m_sum = 0;
+  double m_peak = 0;
+  int m_steps = 0;
+};
+
+template <class Term>
+CWindowSum<Term> MakeWindowSum(Term term, int n, bool newestFirst) {
+  return CWindowSum<Term>(term, n, newestFirst);
+}
