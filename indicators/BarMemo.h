@@ -36,57 +36,41 @@ class CRunGrowth {
   int m_nLength = 0;
 };
 
+// The values a pass needs of the bars ahead of it, computed for a run of
+// bars at once and served to the calls that continue the pass; a call that
+// does not continue it computes its bar alone, so bars that change between
+// passes are always seen.
 class CBarMemo {
  public:
-  enum State : unsigned char { kUnknown = 0, kValue = 1, kNone = 2 };
-
-  // Ready for `bars` bars of `width` values computed under `key`: what was
-  // kept under another key or width is dropped. False when memory runs out.
-  bool Prepare(int bars, int width, int key) {
-    if (m_nWidth == width && m_nKey == key && !m_state.empty()) return true;
-    Clear();
-    if (bars <= 0 || width <= 0) return false;
-    try {
-      m_values.assign(static_cast<size_t>(bars) * width, 0.0);
-      m_state.assign(static_cast<size_t>(bars), kUnknown);
-    } catch (...) {
-      Clear();
-      return false;
-    }
+  // A new run of bars first..last with `width` values each, none stored yet.
+  void Start(int first, int last, int width) {
+    const size_t length = static_cast<size_t>(last - first + 1);
+    if (m_values.size() < length * width) m_values.resize(length * width);
+    m_ok.assign(length, 0);
+    m_nFirst = first;
+    m_nLast = last;
     m_nWidth = width;
-    m_nKey = key;
-    return true;
   }
   void Clear() {
-    m_values.clear();
-    m_values.shrink_to_fit();
-    m_state.clear();
-    m_state.shrink_to_fit();
-    m_nWidth = 0;
-    m_nKey = -1;
+    m_nFirst = 0;
+    m_nLast = -1;
     m_growth.Reset();
   }
-  int Size() const { return static_cast<int>(m_state.size()); }
-  unsigned char StateAt(int i) const { return m_state[i]; }
-  const double* At(int i) const { return &m_values[static_cast<size_t>(i) * m_nWidth]; }
+  bool Holds(int i) const { return i >= m_nFirst && i <= m_nLast; }
+  bool Ok(int i) const { return m_ok[i - m_nFirst] != 0; }
+  const double* At(int i) const { return &m_values[static_cast<size_t>(i - m_nFirst) * m_nWidth]; }
   double* Store(int i) {
-    m_state[i] = kValue;
-    return &m_values[static_cast<size_t>(i) * m_nWidth];
+    m_ok[i - m_nFirst] = 1;
+    return &m_values[static_cast<size_t>(i - m_nFirst) * m_nWidth];
   }
-  void StoreNone(int i) { m_state[i] = kNone; }
-  // The run a miss at bar i computes: up to the next bar already known.
-  int RunEnd(int i) {
-    int end = m_growth.Next(i, Size() - 1);
-    for (int j = i + 1; j <= end; ++j) {
-      if (m_state[j] != kUnknown) return j - 1;
-    }
-    return end;
-  }
+  // The last bar of a run that starts at `first`, at most `last`.
+  int RunEnd(int first, int last) { return m_growth.Next(first, last); }
 
  private:
   std::vector<double> m_values;
-  std::vector<unsigned char> m_state;
-  int m_nWidth = 0;
-  int m_nKey = -1;
+  std::vector<unsigned char> m_ok;
+  int m_nFirst = 0;
+  int m_nLast = -1;
+  int m_nWidth = 1;
   CRunGrowth m_growth;
 };

@@ -1,6 +1,7 @@
 #include "indicators/Indicator.h"
 
 #include <cmath>
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -39,6 +40,7 @@ CIndicator::CIndicator(CKLineSeries* series)
       m_nAheadLast(-1),
       m_nAheadWidth(0),
       m_nAheadStore(0),
+      m_nAheadMask(0),
       m_days{},
       m_nDaysEntries(0),
       m_nDaysCount(0),
@@ -221,7 +223,8 @@ void CIndicator::PrepareAhead(int kind, int tag, int first, int last, int width)
     const size_t longest = bars < CRunGrowth::kLongestRun ? bars : CRunGrowth::kLongestRun;
     m_ahead.reserve(longest * width);
     m_aheadFlags.reserve(longest);
-    m_averaged.reserve(longest);
+    m_averagedSlot.reserve(longest);
+    m_averagedCount.reserve(longest);
   }
   if (m_ahead.size() < length * width) m_ahead.resize(length * width);
   m_aheadFlags.assign(length, 0);
@@ -230,6 +233,8 @@ void CIndicator::PrepareAhead(int kind, int tag, int first, int last, int width)
   m_nAheadFirst = first;
   m_nAheadLast = last;
   m_nAheadWidth = static_cast<int>(length);
+  m_nAheadMask = (1u << width) - 1;
+  m_nAheadStore = 0;
 }
 
 BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
@@ -246,14 +251,7 @@ BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
     out.base = index;
     ComputeRun(index, last, out);
   }
-  const int slot = index - m_nAheadFirst;
-  if (!m_aheadFlags[slot]) return FALSE;
-  double v[kLineCount];
-  for (int k = 0; k < runLines; ++k) v[k] = m_ahead[k * m_nAheadWidth + slot];
-  StoreLines(index, runLines, v);
-  for (int k = 0; k < lines; ++k)
-    if (outs[k]) *outs[k] = v[k];
-  return TRUE;
+  return TakeAhead(index, lines, outs);
 }
 
 BOOL CIndicator::Line1At(int index, double* value) {
@@ -290,6 +288,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     const int first = index;
     const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
     PrepareAhead(kAheadAverages, tag, first, last, width);
+    m_nAheadStore = EnsureCache(width) ? width : 0;
     // Line 1 over the run, the cached bars as they are.
     RunOutput out;
     for (int k = 0; k < kLineCount; ++k) out.line[k] = k < width ? &m_ahead[k * m_nAheadWidth] : nullptr;
@@ -308,72 +307,107 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
       double v;
       if (Line1At(i, &v)) m_history.push_back(v);
     }
-    std::vector<double>& seq = m_history;
-    for (size_t a = 0, b = seq.size(); a + 1 < b; ++a, --b) std::swap(seq[a], seq[b - 1]);
-    // The bars that average, with the number of values up to each.
-    m_averaged.clear();
-    for (int i = first; i <= last; ++i) {
-      const int slot = i - first;
-      if (!(m_aheadFlags[slot] & 1)) continue;
-      seq.push_back(m_ahead[slot]);
-      if (static_cast<int>(seq.size()) >= need) m_averaged.push_back({slot, static_cast<int>(seq.size())});
+    // The successful values in order, oldest first, and the bars that average
+    // with the number of values up to each.
+    const int kept = static_cast<int>(m_history.size());
+    m_history.resize(static_cast<size_t>(kept + m_nAheadWidth));
+    double* seq = m_history.data();
+    std::reverse(seq, seq + kept);
+    m_averagedSlot.resize(static_cast<size_t>(m_nAheadWidth));
+    m_averagedCount.resize(static_cast<size_t>(m_nAheadWidth));
+    int* slots = m_averagedSlot.data();
+    int* counts = m_averagedCount.data();
+    int values = kept;
+    size_t count = 0;
+    const double* run = m_ahead.data();
+    const unsigned char* ok = m_aheadFlags.data();
+    for (int slot = 0; slot < m_nAheadWidth; ++slot) {
+      if (!(ok[slot] & 1)) continue;
+      seq[values++] = run[slot];
+      if (values < need) continue;
+      slots[count] = slot;
+      counts[count++] = values;
     }
-    const size_t count = m_averaged.size();
+    // Bars that each add the next value: their windows move by one.
+    const bool steady = count > 0 && counts[count - 1] - counts[0] ==
+                                         static_cast<int>(count) - 1 &&
+                        slots[count - 1] - slots[0] == static_cast<int>(count) - 1;
     for (int k = 0; k < averages; ++k) {
       const int n = days[k];
       double* line = &m_ahead[(1 + k) * m_nAheadWidth];
-      if (summed) {
+      if (summed && steady) {
+        // Each window newest first, as the walk back adds them; four
+        // neighbouring windows at a time, each in its own order, so that
+        // their additions overlap.
+        double* sums = line + slots[0];
+        const double* newest = seq + counts[0] - 1;
+        size_t e = 0;
+        for (; e + 4 <= count; e += 4) {
+          const double* p = newest + e;
+          double s0 = p[0], s1 = p[1], s2 = p[2], s3 = p[3];
+          for (int j = 1; j < n; ++j) {
+            const double* t = p - j;
+            s0 += t[0];
+            s1 += t[1];
+            s2 += t[2];
+            s3 += t[3];
+          }
+          sums[e] = s0 / n;
+          sums[e + 1] = s1 / n;
+          sums[e + 2] = s2 / n;
+          sums[e + 3] = s3 / n;
+        }
+        for (; e < count; ++e) {
+          const double* p = newest + e;
+          double sum = p[0];
+          for (int j = 1; j < n; ++j) sum += p[-j];
+          sums[e] = sum / n;
+        }
+      } else if (summed) {
         // Each window newest first, as the walk back adds them; four windows
         // at a time, each in its own order, so that their additions overlap.
         size_t e = 0;
         for (; e + 4 <= count; e += 4) {
-          const double* p0 = &seq[m_averaged[e].count - 1];
-          const double* p1 = &seq[m_averaged[e + 1].count - 1];
-          const double* p2 = &seq[m_averaged[e + 2].count - 1];
-          const double* p3 = &seq[m_averaged[e + 3].count - 1];
-          double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-          for (int j = 0; j < n; ++j) {
+          const double* p0 = &seq[counts[e] - 1];
+          const double* p1 = &seq[counts[e + 1] - 1];
+          const double* p2 = &seq[counts[e + 2] - 1];
+          const double* p3 = &seq[counts[e + 3] - 1];
+          double s0 = p0[0], s1 = p1[0], s2 = p2[0], s3 = p3[0];
+          for (int j = 1; j < n; ++j) {
             s0 += p0[-j];
             s1 += p1[-j];
             s2 += p2[-j];
             s3 += p3[-j];
           }
-          line[m_averaged[e].slot] = s0 / n;
-          line[m_averaged[e + 1].slot] = s1 / n;
-          line[m_averaged[e + 2].slot] = s2 / n;
-          line[m_averaged[e + 3].slot] = s3 / n;
+          line[slots[e]] = s0 / n;
+          line[slots[e + 1]] = s1 / n;
+          line[slots[e + 2]] = s2 / n;
+          line[slots[e + 3]] = s3 / n;
         }
         for (; e < count; ++e) {
-          const double* p = &seq[m_averaged[e].count - 1];
-          double sum = 0;
-          for (int j = 0; j < n; ++j) sum += p[-j];
-          line[m_averaged[e].slot] = sum / n;
+          const double* p = &seq[counts[e] - 1];
+          double sum = p[0];
+          for (int j = 1; j < n; ++j) sum += p[-j];
+          line[slots[e]] = sum / n;
         }
       } else {
         // Moved along by running sums, taken from the window again now and then.
         double sum = 0;
         for (size_t e = 0; e < count; ++e) {
-          const int c = m_averaged[e].count;
-          if (e % (64 + n) == 0 || m_averaged[e - 1].count != c - 1) {
+          const int c = counts[e];
+          if (e % (64 + n) == 0 || counts[e - 1] != c - 1) {
             sum = 0;
             for (int j = c - 1; j >= c - n; --j) sum += seq[j];
           } else {
             sum += seq[c - 1] - seq[c - 1 - n];
           }
-          line[m_averaged[e].slot] = sum / n;
+          line[slots[e]] = sum / n;
         }
       }
     }
-    for (size_t e = 0; e < count; ++e) m_aheadFlags[m_averaged[e].slot] |= static_cast<unsigned char>(mask);
+    for (size_t e = 0; e < count; ++e) m_aheadFlags[slots[e]] |= static_cast<unsigned char>(mask);
   }
-  const int slot = index - m_nAheadFirst;
-  if ((m_aheadFlags[slot] & mask) != mask) return FALSE;
-  double v[kLineCount];
-  for (int k = 0; k < width; ++k) v[k] = m_ahead[k * m_nAheadWidth + slot];
-  StoreLines(index, width, v);
-  for (int k = 0; k < width; ++k)
-    if (outs[k]) *outs[k] = v[k];
-  return TRUE;
+  return TakeAhead(index, width, outs);
 }
 
 BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
@@ -409,10 +443,10 @@ BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
   const int slot = index - m_nAheadFirst;
   if (!m_aheadFlags[slot]) return FALSE;
   const double v = m_ahead[slot];
+  if (e) m_pLastDays = e;
   if (e && index < m_nDaysCount) {
     e->values[index] = v;
     e->known[index] = 1;
-    m_pLastDays = e;
   }
   if (value) *value = v;
   return TRUE;

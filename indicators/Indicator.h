@@ -141,6 +141,15 @@ class CIndicator {
   BOOL CalculateWithMA(double* value, double* average, int index, BOOL usePrevious,
                        const int& days) {
     if (!BeginPass(index, usePrevious)) return FALSE;
+    if (IsCachedMask(index, 3)) {
+      if (value) *value = m_pLine[0][index];
+      if (average) *average = m_pLine[1][index];
+      return TRUE;
+    }
+    if (InAhead(kAheadAverages, days * 8 + 1, index)) {
+      double* outs[2] = {value, average};
+      return TakeAhead(index, 2, outs);
+    }
     return AverageAfterPass(value, average, index, days);
   }
   // CalculateMA after its bar and parameters are checked.
@@ -252,24 +261,24 @@ class CIndicator {
       if (kLines > 3 && o4) *o4 = m_pLine[3][index];
       return TRUE;
     }
-    if (InAhead(kAheadRun, 0, index)) {
-      // Continuing a pass: the bar from the run, into the cache.
-      const int slot = index - m_nAheadFirst;
-      if (!m_aheadFlags[slot]) return FALSE;
-      const double* a = m_ahead.data() + slot;
-      const int w = m_nAheadWidth;
-      if (index < m_nCount) {
-        for (int k = 0; k < m_nAheadStore; ++k) m_pLine[k][index] = a[k * w];
-        m_pFlags[index] |= static_cast<unsigned char>((1u << m_nAheadStore) - 1);
-      }
-      if (o1) *o1 = a[0];
-      if (kLines > 1 && o2) *o2 = a[w];
-      if (kLines > 2 && o3) *o3 = a[2 * w];
-      if (kLines > 3 && o4) *o4 = a[3 * w];
-      return TRUE;
-    }
     double* outs[4] = {o1, o2, o3, o4};
+    if (InAhead(kAheadRun, 0, index)) return TakeAhead(index, kLines, outs);
     return ReadRunMiss(index, kLines, outs);
+  }
+  // Continuing a pass: the bar from the run computed ahead, into the cache.
+  BOOL TakeAhead(int index, int lines, double* const* outs) {
+    const int slot = index - m_nAheadFirst;
+    if ((m_aheadFlags[slot] & m_nAheadMask) != m_nAheadMask) return FALSE;
+    const unsigned mask = (1u << m_nAheadStore) - 1;
+    const double* a = m_ahead.data() + slot;
+    const int w = m_nAheadWidth;
+    if (index < m_nCount) {
+      for (int k = 0; k < m_nAheadStore; ++k) m_pLine[k][index] = a[k * w];
+      m_pFlags[index] |= static_cast<unsigned char>(mask);
+    }
+    for (int k = 0; k < lines; ++k)
+      if (outs[k]) *outs[k] = a[k * w];
+    return TRUE;
   }
   BOOL IsCachedMask(int index, unsigned mask) const {
     return static_cast<unsigned>(index) < static_cast<unsigned>(m_nCount) &&
@@ -296,6 +305,8 @@ class CIndicator {
     for (int k = 0; k < lines; ++k) v[k] = m_pLine[k][index];
     return TRUE;
   }
+  // Whether the current call continues a pass (see BeginPass).
+  BOOL IsContinuingPass() const { return m_bContinuing; }
   // Whether the cache holds (or can be sized to hold) bar index with `lines` lines.
   BOOL CanCache(int index, int lines) { return EnsureCache(lines) && index < m_nCount; }
 
@@ -304,11 +315,25 @@ class CIndicator {
   // same day count under other parameters. No more than a few day counts are
   // kept; others are computed each time.
   BOOL ReadDays(int index, int days, int key, double* value) {
-    const DaysEntry* e = m_pLastDays;
-    if (e && e->days == days && e->key == key &&
-        static_cast<unsigned>(index) < static_cast<unsigned>(m_nDaysCount) && e->known[index]) {
-      if (value) *value = e->values[index];
-      return TRUE;
+    DaysEntry* e = m_pLastDays;
+    if (e && e->days == days && e->key == key) {
+      const bool inside = static_cast<unsigned>(index) < static_cast<unsigned>(m_nDaysCount);
+      if (inside && e->known[index]) {
+        if (value) *value = e->values[index];
+        return TRUE;
+      }
+      if (InAhead(kAheadDays, static_cast<int>(e - m_days), index)) {
+        // Continuing a pass: the bar from the run, kept as asked for.
+        const int slot = index - m_nAheadFirst;
+        if (!m_aheadFlags[slot]) return FALSE;
+        const double v = m_ahead[slot];
+        if (inside) {
+          e->values[index] = v;
+          e->known[index] = 1;
+        }
+        if (value) *value = v;
+        return TRUE;
+      }
     }
     return ReadDaysMiss(index, days, key, value);
   }
@@ -368,17 +393,15 @@ class CIndicator {
   int m_nAheadKind;
   int m_nAheadTag;  // which averages or which day count
   int m_nAheadFirst, m_nAheadLast, m_nAheadWidth;
-  int m_nAheadStore;  // lines of the run that the cache can take
+  int m_nAheadStore;      // lines of the run that the cache can take
+  unsigned m_nAheadMask;  // the lines a bar of the run must have
   std::vector<double> m_ahead;  // line after line, bar after bar
   std::vector<unsigned char> m_aheadFlags;
   std::vector<double> m_history;  // successful values of line 1, oldest first
-  struct Averaged {
-    int slot;   // in the run
-    int count;  // values up to the bar's own
-  };
-  std::vector<Averaged> m_averaged;
+  std::vector<int> m_averagedSlot;   // bars of a run that average, by slot in the run
+  std::vector<int> m_averagedCount;  // and the number of values up to each
   DaysEntry m_days[kDaysEntries];
   int m_nDaysEntries;
   int m_nDaysCount;  // bars the day-list results cover
-  const DaysEntry* m_pLastDays;
+  DaysEntry* m_pLastDays;
 };

@@ -49,14 +49,8 @@ void CIndicatorARBR::ComputeRun(int first, int last, RunOutput& out) {
   const int n = m_nPeriod;
   auto arUpTerm = [b](int j) { return (double)b[j].high - b[j].open; };
   auto arDownTerm = [b](int j) { return (double)b[j].open - b[j].low; };
-  auto brUpTerm = [b](int j) {
-    const double d = b[j].high - (double)b[j - 1].close;
-    return d > 0 ? d : 0.0;
-  };
-  auto brDownTerm = [b](int j) {
-    const double d = (double)b[j - 1].close - b[j].low;
-    return d > 0 ? d : 0.0;
-  };
+  auto brUpTerm = [b](int j) { return PositivePart(b[j].high - (double)b[j - 1].close); };
+  auto brDownTerm = [b](int j) { return PositivePart((double)b[j - 1].close - b[j].low); };
   auto arUp = MakeWindowSum(arUpTerm, n, true);
   auto arDown = MakeWindowSum(arDownTerm, n, true);
   auto brUp = MakeWindowSum(brUpTerm, n, true);

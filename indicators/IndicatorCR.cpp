@@ -55,14 +55,8 @@ void CIndicatorCR::ComputeRun(int first, int last, RunOutput& out) {
     const KLineBar& prev = b[j - 1];
     return ((double)prev.close + prev.open + prev.low + prev.high) / 4;
   };
-  auto upTerm = [b, mean](int j) {
-    const double d = b[j].high - mean(j);
-    return d > 0 ? d : 0.0;
-  };
-  auto downTerm = [b, mean](int j) {
-    const double d = mean(j) - b[j].low;
-    return d > 0 ? d : 0.0;
-  };
+  auto upTerm = [b, mean](int j) { return PositivePart(b[j].high - mean(j)); };
+  auto downTerm = [b, mean](int j) { return PositivePart(mean(j) - b[j].low); };
   auto up = MakeWindowSum(upTerm, n, true);
   auto down = MakeWindowSum(downTerm, n, true);
   const int start = n > 1 ? n : 1;

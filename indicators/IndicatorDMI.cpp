@@ -56,10 +56,16 @@ BOOL CIndicatorDMI::CalculateDMTR(int i, double* plusDM, double* minusDM, double
 
 BOOL CIndicatorDMI::CalculateSums(int index, int n, double* pdi, double* mdi, double* dx) const {
   if (index < m_nPeriod || n <= 0 || index - n + 1 < 1 || !IsIndexInSeries(index)) return FALSE;
-  if (n != m_nPeriod || !m_sums.Prepare(GetBarCount(), 3, n) || index >= m_sums.Size())
-    return DirectSums(index, n, pdi, mdi, dx);
-  if (m_sums.StateAt(index) == CBarMemo::kUnknown) FillSums(index, m_sums.RunEnd(index));
-  if (m_sums.StateAt(index) != CBarMemo::kValue) return FALSE;
+  return DirectSums(index, n, pdi, mdi, dx);
+}
+
+// A step of a pass takes its sums from a run computed ahead of it.
+BOOL CIndicatorDMI::PassSums(int index, double* pdi, double* mdi, double* dx) {
+  const int n = m_nPeriod;
+  if (!IsContinuingPass() || index < n || n <= 0 || index - n + 1 < 1 || !IsIndexInSeries(index))
+    return CalculateSums(index, n, pdi, mdi, dx);
+  if (!m_sums.Holds(index)) FillSums(index, m_sums.RunEnd(index, GetBarCount() - 1));
+  if (!m_sums.Ok(index)) return FALSE;
   const double* v = m_sums.At(index);
   *pdi = v[0];
   *mdi = v[1];
@@ -92,16 +98,30 @@ BOOL CIndicatorDMI::FromSums(double sumPlus, double sumMinus, double sumTR, doub
 
 // Running sums of the movements over the run; on the guards' edges the
 // window's own sums decide.
-void CIndicatorDMI::FillSums(int first, int last) const {
+void CIndicatorDMI::FillSums(int first, int last) {
   const int n = m_nPeriod;
-  for (; first <= last && first < n; ++first) m_sums.StoreNone(first);
-  if (first > last) return;
+  m_sums.Start(first, last, 3);
   const int from = first - n + 1;
+  const KLineBar* bars = Bars();
+  // b when it is greater than a, else a: the test of CalculateDMTR.
+  auto Larger = [](double a, double b) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(b), _mm_set_sd(a)));
+#else
+    return b > a ? b : a;
+#endif
+  };
   m_moves.resize(static_cast<size_t>(last - from + 1) * 3);
   for (int j = from; j <= last; ++j) {
+    // As CalculateDMTR, without branches on the data.
     double* move = &m_moves[static_cast<size_t>(j - from) * 3];
-    move[0] = move[1] = move[2] = 0;
-    CalculateDMTR(j, &move[0], &move[1], &move[2]);
+    const KLineBar& bar = bars[j];
+    const KLineBar& prev = bars[j - 1];
+    const double h = bar.high, l = bar.low, c = bar.close;
+    const double up = h - prev.high, down = prev.low - l;
+    move[0] = PositivePart(up);
+    move[1] = PositivePart(down);
+    move[2] = Larger(Larger(std::fabs(c - l), std::fabs(h - prev.close)), std::fabs(l - prev.close));
   }
   const double* moves = m_moves.data();
   auto plus = [moves, from](int j) { return moves[(j - from) * 3]; };
@@ -120,8 +140,11 @@ void CIndicatorDMI::FillSums(int first, int last) const {
       sm.Anchor(i);
       st.Anchor(i);
     }
-    double* v = m_sums.Store(i);
-    if (!FromSums(sp.Sum(), sm.Sum(), st.Sum(), &v[0], &v[1], &v[2])) m_sums.StoreNone(i);
+    double v[3];
+    if (FromSums(sp.Sum(), sm.Sum(), st.Sum(), &v[0], &v[1], &v[2])) {
+      double* stored = m_sums.Store(i);
+      for (int k = 0; k < 3; ++k) stored[k] = v[k];
+    }
   }
 }
 
@@ -172,6 +195,8 @@ BOOL CIndicatorDMI::FindHistory(int bar, double* adx) const {
 BOOL CIndicatorDMI::Calculate4(double* pdi, double* mdi, double* adx, double* adxr, int index,
                                BOOL usePrevious) {
   if (!BeginPass(index, usePrevious)) return FALSE;
+  // What was run ahead of another pass may be of other parameters or bars.
+  if (!IsContinuingPass()) m_sums.Clear();
   const int n = m_nPeriod;
   if (index < n) return FALSE;
   double v[4];
@@ -183,7 +208,8 @@ BOOL CIndicatorDMI::Calculate4(double* pdi, double* mdi, double* adx, double* ad
     return TRUE;
   }
   double p, m, dx;
-  if (!CalculateSums(index, n, &p, &m, &dx)) return FALSE;
+  if (!(usePrevious && adx ? PassSums(index, &p, &m, &dx) : CalculateSums(index, n, &p, &m, &dx)))
+    return FALSE;
   EnsureHistory();
   double a, ar = 0;
   if (usePrevious && adx) {

@@ -39,12 +39,13 @@ class CIndicatorDMI : public CIndicator {
   void StoreHistory(int bar, double adx);
   BOOL FindHistory(int bar, double* adx) const;
   BOOL DirectSums(int index, int n, double* pdi, double* mdi, double* dx) const;
-  void FillSums(int first, int last) const;
+  BOOL PassSums(int index, double* pdi, double* mdi, double* dx);
+  void FillSums(int first, int last);
   static BOOL FromSums(double sumPlus, double sumMinus, double sumTR, double* pdi, double* mdi,
                        double* dx);
 
-  mutable CBarMemo m_sums;  // PDI, MDI and DX over N bars, by runs
-  mutable std::vector<double> m_moves;  // a run's +DM, -DM and TR
+  CBarMemo m_sums;  // PDI, MDI and DX over N bars, ahead of a pass
+  std::vector<double> m_moves;  // a run's +DM, -DM and TR
 
   // The ADX of the last N computed bars, looked up by bar index.
   double* m_pAdxValues;

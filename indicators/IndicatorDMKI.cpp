@@ -43,11 +43,8 @@ BOOL CIndicatorDMKI::Calculate1(double* value, int index, BOOL usePrevious) {
 void CIndicatorDMKI::ComputeRun(int first, int last, RunOutput& out) {
   const KLineBar* bars = Bars();
   const int n = m_nPeriod;
-  auto rise = [bars](int j) {
-    const double d = (double)bars[j].high - bars[j - 1].high;
-    return d > 0 ? d : 0.0;
-  };
-  auto fall = [bars](int j) { return bars[j].low < bars[j - 1].low ? (double)bars[j - 1].low - bars[j].low : 0.0; };
+  auto rise = [bars](int j) { return PositivePart((double)bars[j].high - bars[j - 1].high); };
+  auto fall = [bars](int j) { return PositivePart((double)bars[j - 1].low - bars[j].low); };
   auto up = MakeWindowSum(rise, n, true);
   auto down = MakeWindowSum(fall, n, true);
   for (int i = first > n ? first : n, previous = -2; i <= last; previous = i++) {

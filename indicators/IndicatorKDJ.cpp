@@ -41,9 +41,14 @@ void CIndicatorKDJ::Clear() {
 
 BOOL CIndicatorKDJ::CalculateRSV(double* value, int index) const {
   if (!IsIndexInSeries(index) || index + 1 < m_nPeriod) return FALSE;
-  if (m_nPeriod < 1 || !m_rsv.Prepare(GetBarCount(), 1, m_nPeriod) || index >= m_rsv.Size())
-    return DirectRSV(value, index);
-  if (m_rsv.StateAt(index) == CBarMemo::kUnknown) FillRSV(index, m_rsv.RunEnd(index));
+  return DirectRSV(value, index);
+}
+
+// A step of a pass takes its value from a run computed ahead of it.
+BOOL CIndicatorKDJ::PassRSV(double* value, int index) {
+  if (!IsContinuingPass() || m_nPeriod < 1 || !IsIndexInSeries(index) || index + 1 < m_nPeriod)
+    return CalculateRSV(value, index);
+  if (!m_rsv.Holds(index)) FillRSV(index, m_rsv.RunEnd(index, GetBarCount() - 1));
   *value = *m_rsv.At(index);
   return TRUE;
 }
@@ -61,9 +66,10 @@ BOOL CIndicatorKDJ::DirectRSV(double* value, int index) const {
 }
 
 // The highs and lows of the windows of the whole run at once.
-void CIndicatorKDJ::FillRSV(int first, int last) const {
+void CIndicatorKDJ::FillRSV(int first, int last) {
   const KLineBar* bars = Bars();
   const int n = m_nPeriod;
+  m_rsv.Start(first, last, 1);
   m_highs.resize(static_cast<size_t>(last - first + 1));
   m_lows.resize(m_highs.size());
   WindowExtremes<true>([bars](int j) { return (double)bars[j].high; }, n, first, last, m_scratch,
@@ -78,6 +84,8 @@ void CIndicatorKDJ::FillRSV(int first, int last) const {
 
 BOOL CIndicatorKDJ::Calculate3(double* k, double* d, double* j, int index, BOOL usePrevious) {
   if (!BeginPass(index, usePrevious)) return FALSE;
+  // What was run ahead of another pass may be of other parameters or bars.
+  if (!IsContinuingPass()) m_rsv.Clear();
   if (index + 1 < m_nPeriod) return FALSE;
   double v[3];
   if (!ReadLines(index, 3, v)) {
@@ -92,7 +100,11 @@ BOOL CIndicatorKDJ::Calculate3(double* k, double* d, double* j, int index, BOOL 
     if (usePrevious && k && d) {
       kk = *k;
       dd = *d;
-      step(index);
+      double rsv;
+      if (PassRSV(&rsv, index)) {
+        kk = (m1 - 1) * kk / m1 + rsv / m1;
+        dd = (m2 - 1) * dd / m2 + kk / m2;
+      }
     } else {
       const int k1 = GetWeightSteps(static_cast<double>(m1 - 1) / m1);
       const int k2 = GetWeightSteps(static_cast<double>(m2 - 1) / m2);

@@ -43,8 +43,9 @@ class CIndicatorKDJ : public CIndicator {
 
  private:
   BOOL DirectRSV(double* value, int index) const;
-  void FillRSV(int first, int last) const;
+  BOOL PassRSV(double* value, int index);
+  void FillRSV(int first, int last);
 
-  mutable CBarMemo m_rsv;  // raw stochastic values, by runs
-  mutable std::vector<double> m_highs, m_lows, m_scratch;
+  CBarMemo m_rsv;  // raw stochastic values ahead of a pass
+  std::vector<double> m_highs, m_lows, m_scratch;
 };

@@ -25,6 +25,7 @@ void CIndicatorMIKE::CopyParams(const CIndicatorMIKE& other) { m_nPeriod = other
 void CIndicatorMIKE::Clear() {
   CIndicator::Clear();
   m_extremes.Clear();
+  m_nLastBar = -2;
 }
 
 int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
@@ -37,8 +38,13 @@ int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
   const float closeLow = bar.close + bar.low;
   const double typical = ((double)closeLow + bar.high) / 3;
   double highN, lowN, high2N, low2N;
-  if (m_extremes.Prepare(GetBarCount(), 4, m_nPeriod) && index < m_extremes.Size()) {
-    if (m_extremes.StateAt(index) == CBarMemo::kUnknown) FillExtremes(index, m_extremes.RunEnd(index));
+  // Bar after bar, the calls are served from a run computed ahead of them;
+  // any other call computes its bar alone.
+  const bool following = index == m_nLastBar + 1;
+  m_nLastBar = index;
+  if (!following) m_extremes.Clear();
+  if (following) {
+    if (!m_extremes.Holds(index)) FillExtremes(index, m_extremes.RunEnd(index, GetBarCount() - 1));
     const double* e = m_extremes.At(index);
     highN = e[0];
     lowN = e[1];
@@ -72,8 +78,7 @@ int CIndicatorMIKE::Calculate6(double* weakResistance, double* mediumResistance,
 void CIndicatorMIKE::FillExtremes(int first, int last) {
   const KLineBar* bars = Bars();
   const int n = m_nPeriod;
-  for (; first <= last && first + 1 < 2 * n; ++first) m_extremes.StoreNone(first);
-  if (first > last) return;
+  m_extremes.Start(first, last, 4);
   auto high = [bars](int j) { return (double)bars[j].high; };
   auto low = [bars](int j) { return (double)bars[j].low; };
   for (std::vector<double>& w : m_window) w.resize(static_cast<size_t>(last - first + 1));

@@ -28,7 +28,8 @@ class CIndicatorMIKE : public CIndicator {
  private:
   void FillExtremes(int first, int last);
 
-  // The highs and lows of N and 2N bars at each bar, by runs.
+  // The highs and lows of N and 2N bars, ahead of calls bar after bar.
   CBarMemo m_extremes;
+  int m_nLastBar = -2;
   std::vector<double> m_window[4], m_scratch;
 };

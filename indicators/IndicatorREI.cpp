@@ -45,10 +45,11 @@ void CIndicatorREI::ComputeRun(int first, int last, RunOutput& out) {
   auto weighted = [b](int j) {
     const double dh = (double)b[j].high - b[j - 2].high;
     const double dl = (double)b[j].low - b[j - 2].low;
-    const int up = b[j - 2].high >= b[j - 7].close || b[j - 2].high >= b[j - 8].close ||
-                   b[j].high >= b[j - 5].low || b[j].high >= b[j - 6].low;
-    const int down = b[j - 2].low <= b[j - 7].close || b[j - 2].low <= b[j - 8].close ||
-                     b[j].low <= b[j - 5].high || b[j].low <= b[j - 6].high;
+    // Every comparison is made (no short cut), so no branch depends on the data.
+    const int up = (b[j - 2].high >= b[j - 7].close) | (b[j - 2].high >= b[j - 8].close) |
+                   (b[j].high >= b[j - 5].low) | (b[j].high >= b[j - 6].low);
+    const int down = (b[j - 2].low <= b[j - 7].close) | (b[j - 2].low <= b[j - 8].close) |
+                     (b[j].low <= b[j - 5].high) | (b[j].low <= b[j - 6].high);
     return (dh + dl) * up * down;
   };
   auto absolute = [b](int j) {

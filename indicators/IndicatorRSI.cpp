@@ -52,12 +52,13 @@ void CIndicatorRSI::ComputeDaysRun(int days, int, int first, int last, double* v
   const KLineBar* bars = Bars();
   const bool open = PriceIsOpen();
   auto rise = [bars, open](int j) {
-    const double now = PriceOf(bars[j], open), before = PriceOf(bars[j - 1], open);
-    return now > before ? now - before : 0.0;
+    return PositivePart(PriceOf(bars[j], open) - PriceOf(bars[j - 1], open));
   };
+  // A change that is no rise is a fall, also when a price is no number.
   auto fall = [bars, open](int j) {
-    const double now = PriceOf(bars[j], open), before = PriceOf(bars[j - 1], open);
-    return now > before ? 0.0 : before - now;
+    const double d = PriceOf(bars[j - 1], open) - PriceOf(bars[j], open);
+    const double f = PositivePart(d);
+    return d != d ? d : f;
   };
   auto up = MakeWindowSum(rise, days, true);
   auto down = MakeWindowSum(fall, days, true);

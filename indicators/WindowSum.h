@@ -7,6 +7,20 @@
 #pragma once
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// d when it is above 0, else 0 (also for a NaN), without a branch on the
+// data: the terms of the running sums are taken bar after bar, and a branch
+// that goes either way at random costs more than the whole term.
+inline double PositivePart(double d) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(d), _mm_setzero_pd()));
+#else
+  return d > 0 ? d : 0.0;
+#endif
+}
 
 template <class Term>
 class CWindowSum {

@@ -8,6 +8,7 @@
 #include "core/KLineSeries.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
+#include "indicators/bench/PainterSweep.h"
 #include "indicators/tests/TestSeries.h"
 
 namespace {
@@ -17,52 +18,6 @@ CKLineSeries& Series(int bars) {
   CKLineSeries& s = bars > 10000 ? big : chart;
   if (s.GetSize() == 0) indicator_test::FillRandomWalk(&s, bars, 20261218);
   return s;
-}
-
-// One pass of a painter over bars first..last: every line the indicator has,
-// through the operation its lines are drawn with, use previous after the
-// first success. Returns a checksum so nothing is optimised away.
-double Sweep(CIndicator& x, int lines, int first, int last) {
-  double v[6] = {}, sum = 0;
-  auto pass = [&](auto calc) {
-    BOOL any = FALSE;
-    for (int i = first; i <= last; ++i) {
-      if (!calc(i, any)) continue;
-      any = TRUE;
-      sum += v[0];
-    }
-  };
-  switch (lines) {
-    case kLinesByDays:
-      if (const CDWordArray* days = x.GetDayList()) {
-        for (int k = 0; k < days->GetSize(); ++k) {
-          const int n = static_cast<int>((*days)[k]);
-          pass([&](int i, BOOL p) { return x.CalculateByDays(&v[0], i, n, p); });
-        }
-      }
-      break;
-    case 1: pass([&](int i, BOOL p) { return x.Calculate1(&v[0], i, p); }); break;
-    case 2: pass([&](int i, BOOL p) { return x.Calculate2(&v[0], &v[1], i, p); }); break;
-    case 3: pass([&](int i, BOOL p) { return x.Calculate3(&v[0], &v[1], &v[2], i, p); }); break;
-    case 4:
-      pass([&](int i, BOOL p) { return x.Calculate4(&v[0], &v[1], &v[2], &v[3], i, p); });
-      break;
-    case 5:
-      pass([&](int i, BOOL p) { return x.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, p); });
-      break;
-    default:
-      if (auto* mike = dynamic_cast<CIndicatorMIKE*>(&x)) {
-        // Six levels from its own operation.
-        for (int i = first; i <= last; ++i)
-          if (mike->Calculate6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i)) sum += v[0];
-      } else {
-        // Nothing of its own to compute (DJ): the range operation.
-        double lo, hi;
-        x.GetMinMaxInfo(first, last, &lo, &hi);
-      }
-      break;
-  }
-  return sum;
 }
 
 void SetNsPerBar(benchmark::State& state, int bars) {
@@ -80,7 +35,7 @@ void BM_IndicatorCold(benchmark::State& state, int id) {
   const int lines = FindIndicatorType(id)->lines;
   for (auto _ : state) {
     x->Clear();
-    benchmark::DoNotOptimize(Sweep(*x, lines, 0, series.GetSize() - 1));
+    benchmark::DoNotOptimize(PainterSweep(*x, lines, 0, series.GetSize() - 1));
   }
   SetNsPerBar(state, series.GetSize());
 }
@@ -91,8 +46,8 @@ void BM_IndicatorWarm(benchmark::State& state, int id) {
   CIndicator* x = set.GetIndicator(id);
   x->AttachSeries(&series);
   const int lines = FindIndicatorType(id)->lines;
-  Sweep(*x, lines, 0, series.GetSize() - 1);
-  for (auto _ : state) benchmark::DoNotOptimize(Sweep(*x, lines, 0, series.GetSize() - 1));
+  PainterSweep(*x, lines, 0, series.GetSize() - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(PainterSweep(*x, lines, 0, series.GetSize() - 1));
   SetNsPerBar(state, series.GetSize());
 }
 
@@ -110,7 +65,7 @@ void BM_WholeSetVisibleBars(benchmark::State& state, bool warm) {
       const IndicatorTypeInfo* t = FindIndicatorType(x.GetTypeId());
       double lo, hi;
       x.GetMinMaxInfo(first, last, &lo, &hi);
-      sum += Sweep(x, t->lines, first, last);
+      sum += PainterSweep(x, t->lines, first, last);
     });
     return sum;
   };

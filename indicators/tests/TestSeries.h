@@ -28,7 +28,8 @@ inline KLineBar MakeBar(int i, float open, float high, float low, float close, f
                         float openInterest) {
   KLineBar bar{};
   bar.dateKey = 20000101u + static_cast<uint32_t>(i);
-  bar.time = 946684800 + i * 86400;
+  // Unsigned, so that the long series of the benchmarks wrap instead of overflowing.
+  bar.time = static_cast<int32_t>(946684800u + static_cast<uint32_t>(i) * 86400u);
   bar.open = open;
   bar.high = high;
   bar.low = low;

@@ -1,0 +1,52 @@
+// What a chart's painter asks of an indicator over its visible bars, shared
+// by the indicator benchmarks.
+#pragma once
+
+#include "indicators/IndicatorMIKE.h"
+#include "indicators/IndicatorTable.h"
+
+// One pass of a painter over bars first..last: every line the indicator has,
+// through the operation its lines are drawn with, use previous after the
+// first success. Returns a checksum so nothing is optimised away.
+inline double PainterSweep(CIndicator& x, int lines, int first, int last) {
+  double v[6] = {}, sum = 0;
+  auto pass = [&](auto calc) {
+    BOOL any = FALSE;
+    for (int i = first; i <= last; ++i) {
+      if (!calc(i, any)) continue;
+      any = TRUE;
+      sum += v[0];
+    }
+  };
+  switch (lines) {
+    case kLinesByDays:
+      if (const CDWordArray* days = x.GetDayList()) {
+        for (int k = 0; k < days->GetSize(); ++k) {
+          const int n = static_cast<int>((*days)[k]);
+          pass([&](int i, BOOL p) { return x.CalculateByDays(&v[0], i, n, p); });
+        }
+      }
+      break;
+    case 1: pass([&](int i, BOOL p) { return x.Calculate1(&v[0], i, p); }); break;
+    case 2: pass([&](int i, BOOL p) { return x.Calculate2(&v[0], &v[1], i, p); }); break;
+    case 3: pass([&](int i, BOOL p) { return x.Calculate3(&v[0], &v[1], &v[2], i, p); }); break;
+    case 4:
+      pass([&](int i, BOOL p) { return x.Calculate4(&v[0], &v[1], &v[2], &v[3], i, p); });
+      break;
+    case 5:
+      pass([&](int i, BOOL p) { return x.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, p); });
+      break;
+    default:
+      if (auto* mike = dynamic_cast<CIndicatorMIKE*>(&x)) {
+        // Six levels from its own operation.
+        for (int i = first; i <= last; ++i)
+          if (mike->Calculate6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i)) sum += v[0];
+      } else {
+        // Nothing of its own to compute (DJ): the range operation.
+        double lo, hi;
+        x.GetMinMaxInfo(first, last, &lo, &hi);
+      }
+      break;
+  }
+  return sum;
+}
