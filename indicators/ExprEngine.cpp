@@ -285,8 +285,8 @@ int RoundToInt(double x) {
   return static_cast<int>(r);
 }
 
-CExprEngine::CExprEngine() : m_position(0), m_work{0, 0.0, -1}, m_stack(), m_top(-1), m_mark(0),
-    m_token(kEnd), m_error(kExprOk), m_result(0.0) {
+CExprEngine::CExprEngine() : m_position(0), m_work{0, 0.0, -1, -1}, m_stack(), m_top(-1), m_mark(0),
+    m_token(kEnd), m_error(kExprOk), m_result(0.0), m_pRecording(nullptr), m_nGeneration(0) {
   InitBuckets(10);
 }
 
@@ -300,9 +300,13 @@ void CExprEngine::Reset() {
 void CExprEngine::SetText(const char* text) {
   Reset();
   m_text = text != nullptr ? text : "";
+  ++m_nGeneration;
 }
 
-void CExprEngine::InitBuckets(int count) { m_buckets.assign(static_cast<size_t>(count), -1); }
+void CExprEngine::InitBuckets(int count) {
+  m_buckets.assign(static_cast<size_t>(count), -1);
+  ++m_nGeneration;
+}
 
 void CExprEngine::ResetVariables(int count) {
   // Bounded so that a wild count cannot overflow or exhaust memory; the table
@@ -319,14 +323,26 @@ void CExprEngine::RemoveAllVariables() {
   InitBuckets(10);
 }
 
-const ExprVariable* CExprEngine::FindVariable(const char* upperName, size_t length) const {
-  if (m_variables.empty() || length == 0 || length > kMaxNameLength) return nullptr;
+int CExprEngine::FindVariableIndex(const char* upperName, size_t length) const {
+  if (m_variables.empty() || length == 0 || length > kMaxNameLength) return -1;
   int i = m_buckets[HashName(upperName, length) % m_buckets.size()];
   for (; i >= 0; i = m_variables[i].next) {
     const ExprVariable& v = m_variables[i].variable;
-    if (std::strncmp(v.name, upperName, length) == 0 && v.name[length] == '\0') return &v;
+    if (std::strncmp(v.name, upperName, length) == 0 && v.name[length] == '\0') return i;
   }
-  return nullptr;
+  return -1;
+}
+
+const ExprVariable* CExprEngine::FindVariable(const char* upperName, size_t length) const {
+  const int i = FindVariableIndex(upperName, length);
+  return i < 0 ? nullptr : &m_variables[i].variable;
+}
+
+int CExprEngine::FindVariableSlot(const char* name) const {
+  if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMaxNameLength) return -1;
+  char upper[kMaxNameLength + 1];
+  const size_t n = CopyName(name, upper, kMaxNameLength);
+  return FindVariableIndex(upper, n);
 }
 
 void CExprEngine::AddVariable(double value, const char* name) {
@@ -342,6 +358,7 @@ void CExprEngine::AddVariable(double value, const char* name) {
   node.next = m_buckets[bucket];
   m_buckets[bucket] = static_cast<int>(m_variables.size());
   m_variables.push_back(node);
+  ++m_nGeneration;
 }
 
 BOOL CExprEngine::LookupVariable(const char* name, double& out) const {
@@ -366,7 +383,7 @@ void CExprEngine::Evaluate() {
     return;
   }
   UpperCase(&m_text[0], m_text.size());
-  m_work = ExprStackEntry{0, 0.0, -1};
+  m_work = ExprStackEntry{0, 0.0, -1, -1};
   Push(0, 0.0, -1);
   ScanToken();
   while (m_error == kExprOk) {
@@ -387,7 +404,7 @@ void CExprEngine::Fail(int error) {
   if (error >= kExprBadOperand && error <= kExprBadRightParen) m_position = m_mark;
 }
 
-void CExprEngine::Push(int state, double value, int function) {
+void CExprEngine::Push(int state, double value, int function, int variable) {
   if (m_top + 1 >= kStackSize) {
     m_error = kExprStackFull;
     return;
@@ -396,16 +413,22 @@ void CExprEngine::Push(int state, double value, int function) {
   m_stack[m_top].state = static_cast<int16_t>(state);
   m_stack[m_top].value = value;
   m_stack[m_top].function = static_cast<int16_t>(function);
+  m_stack[m_top].variable = static_cast<int16_t>(variable);
 }
 
 void CExprEngine::Shift(int state) {
-  Push(state, m_work.value, m_token == kFunction ? m_work.function : -1);
+  Push(state, m_work.value, m_token == kFunction ? m_work.function : -1,
+       m_token == kValue ? m_work.variable : -1);
   if (m_error == kExprOk) ScanToken();
 }
 
 void CExprEngine::Reduce(int rule) {
   double value = 0.0;
-  if (!Compute(rule, value)) {
+  if (m_pRecording) {
+    // Compiling: the operation is written down with the position it runs at;
+    // no value decides the way the parse goes.
+    Record(rule);
+  } else if (!Compute(rule, value)) {
     m_error = kExprMathError;
     return;
   }
@@ -499,6 +522,7 @@ void CExprEngine::ScanNumber() {
     for (int k = 0; k < 4 && i < length && IsDigit(text[i]); ++k) ++i;
   }
   m_work.value = ConvertNumber(text + start, i - start);
+  m_work.variable = -1;
   m_token = kValue;
   m_position = static_cast<uint16_t>(i);
 }
@@ -537,10 +561,122 @@ void CExprEngine::ScanWord() {
     m_token = kMod;
     return;
   }
-  if (const ExprVariable* v = FindVariable(text + start, n)) {
+  const int found = FindVariableIndex(text + start, n);
+  if (found >= 0) {
     m_token = kValue;
-    m_work.value = v->value;
+    m_work.value = m_variables[found].variable.value;
+    m_work.variable = static_cast<int16_t>(found);
     return;
   }
   m_token = kUnknown;
+}
+
+// ---------------------------------------------------------------------------
+
+void CExprEngine::Record(int rule) {
+  const ExprStackEntry* s = m_stack + m_top;  // s[0] is the rightmost symbol
+  CExprProgram::Op op = {CExprProgram::kFail, -1, m_position, 0.0};
+  switch (rule) {
+    case kPrimaryValue:
+      if (s[0].variable >= 0) {
+        op.code = CExprProgram::kVariable;
+        op.argument = s[0].variable;
+      } else if (std::isfinite(s[0].value)) {
+        op.code = CExprProgram::kConstant;
+        op.value = s[0].value;
+      }  // else a number that is no finite number fails right here
+      break;
+    case kSum: op.code = CExprProgram::kAdd; break;
+    case kDifference: op.code = CExprProgram::kSubtract; break;
+    case kProduct: op.code = CExprProgram::kMultiply; break;
+    case kQuotient: op.code = CExprProgram::kDivide; break;
+    case kPower: op.code = CExprProgram::kPower; break;
+    case kRemainder: op.code = CExprProgram::kRemainder; break;
+    case kNegation: op.code = CExprProgram::kNegate; break;
+    case kCall:
+      op.code = CExprProgram::kCall;
+      op.argument = s[-3].function;
+      break;
+    default:
+      return;  // the value passes on unchanged, already checked
+  }
+  m_pRecording->m_ops.push_back(op);
+}
+
+void CExprEngine::Compile(CExprProgram* program) {
+  program->Clear();
+  program->m_ops.reserve(m_text.size() + 1);
+  m_pRecording = program;
+  Evaluate();
+  m_pRecording = nullptr;
+  program->m_nEndError = m_error;
+  program->m_nEndPosition = m_position;
+  program->m_bCompiled = true;
+}
+
+void CExprEngine::Evaluate(const CExprProgram& program, const double* values) {
+  int position = 0;
+  program.Run(values, &m_error, &m_result, &position);
+  m_position = static_cast<uint16_t>(position);
+  m_top = -1;
+}
+
+void CExprProgram::Clear() {
+  m_ops.clear();
+  m_nEndError = kExprOk;
+  m_nEndPosition = 0;
+  m_bCompiled = false;
+}
+
+void CExprProgram::Run(const double* values, int* error, double* result, int* position) const {
+  double stack[CExprEngine::kStackSize + 1];
+  int top = -1;
+  for (const Op& op : m_ops) {
+    double v;
+    bool ok = true;
+    switch (op.code) {
+      case kConstant:
+        stack[++top] = op.value;
+        continue;
+      case kVariable:
+        v = values[op.argument];
+        ok = std::isfinite(v);
+        stack[++top] = v;
+        break;
+      case kNegate:
+        stack[top] = -stack[top];
+        continue;
+      case kAdd: v = stack[top - 1] + stack[top]; break;
+      case kSubtract: v = stack[top - 1] - stack[top]; break;
+      case kMultiply: v = stack[top - 1] * stack[top]; break;
+      case kDivide:
+        ok = std::fabs(stack[top]) >= kMinDivisor;
+        v = ok ? stack[top - 1] / stack[top] : 0.0;
+        break;
+      case kPower: ok = Power(stack[top - 1], stack[top], v); break;
+      case kRemainder: ok = Remainder(stack[top - 1], stack[top], v); break;
+      case kCall:
+        ok = ApplyFunction(op.argument, stack[top], v);
+        if (ok && !std::isfinite(v)) ok = false;
+        if (!ok) break;
+        stack[top] = v;
+        continue;
+      default:
+        ok = false;
+        break;
+    }
+    if (op.code >= kAdd && op.code <= kRemainder) {
+      ok = ok && std::isfinite(v);
+      stack[--top] = v;
+    }
+    if (!ok) {
+      *error = kExprMathError;
+      *result = 0.0;
+      *position = op.position;
+      return;
+    }
+  }
+  *error = m_nEndError;
+  *result = m_nEndError == kExprOk && top >= 0 ? stack[top] : 0.0;
+  *position = m_nEndPosition;
 }

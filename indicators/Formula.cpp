@@ -1,6 +1,7 @@
 #include "indicators/Formula.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/QuoteField.h"
 #include "core/Security.h"
@@ -116,6 +117,29 @@ CString GetExprErrorText(int error) {
   }
 }
 
+namespace {
+
+// Past a number at i, with the exponent the engine reads after it: "1E5close"
+// holds the word "close", "1Eclose" too.
+int SkipNumber(const char* s, int n, int i) {
+  int j = i;
+  bool digits = false;
+  while (j < n && IsDigit(static_cast<unsigned char>(s[j]))) ++j, digits = true;
+  if (j < n && s[j] == '.') {
+    ++j;
+    while (j < n && IsDigit(static_cast<unsigned char>(s[j]))) ++j, digits = true;
+  }
+  if (!digits) return j;
+  if (j < n && (s[j] == 'E' || s[j] == 'e')) {
+    ++j;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    for (int k = 0; k < 4 && j < n && IsDigit(static_cast<unsigned char>(s[j])); ++k) ++j;
+  }
+  return j;
+}
+
+}  // namespace
+
 BOOL TextUsesWord(const CString& text, LPCTSTR name) {
   if (name == nullptr || name[0] == '\0') return FALSE;
   const char* s = text;
@@ -130,25 +154,7 @@ BOOL TextUsesWord(const CString& text, LPCTSTR name) {
       if (SameWordNoCase(s + i, j - i, name)) return TRUE;
       i = j;
     } else if (IsDigit(c) || c == '.') {
-      // A number, with the exponent the engine reads after it: "1E5close"
-      // holds the word "close", "1Eclose" too.
-      int j = i;
-      bool digits = false;
-      while (j < n && IsDigit(static_cast<unsigned char>(s[j]))) ++j, digits = true;
-      if (j < n && s[j] == '.') {
-        ++j;
-        while (j < n && IsDigit(static_cast<unsigned char>(s[j]))) ++j, digits = true;
-      }
-      if (!digits) {
-        i = j;
-        continue;
-      }
-      if (j < n && (s[j] == 'E' || s[j] == 'e')) {
-        ++j;
-        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-        for (int k = 0; k < 4 && j < n && IsDigit(static_cast<unsigned char>(s[j])); ++k) ++j;
-      }
-      i = j;
+      i = SkipNumber(s, n, i);
     } else {
       ++i;
     }
@@ -228,6 +234,7 @@ CFormula::CFormula(const CFormula& other)
 CFormula& CFormula::operator=(const CFormula& other) {
   if (this != &other) {
     CFormulaBase::operator=(other);
+    m_bProgramReady = false;
     m_nId = other.m_nId;
     m_strTitle = other.m_strTitle;
     m_strText2 = other.m_strText2;
@@ -247,6 +254,7 @@ void CFormula::Serialize(CArchive& ar) {
 
 BOOL CFormula::Normalize() {
   if (!m_bDirty) return !m_strNormalized.IsEmpty();
+  m_bProgramReady = false;
   if (!CFormulaBase::Normalize()) return FALSE;
   for (int p = kFirstColumn; p <= kLastColumn; ++p) {
     const char* name = ColumnVariable(p);
@@ -271,12 +279,17 @@ BOOL CFormula::BindQuote(const CSecurity& security, BOOL* pMissing) {
   return TRUE;
 }
 
+// The text is compiled once and each cell runs the program: the engine ends
+// with the error, position and result that binding and evaluating give.
 BOOL CFormula::Evaluate(double* pValue, const CSecurity& security, BOOL* pMissing, BOOL* pError) {
   BOOL missing = FALSE;
   BOOL error = TRUE;
   if (Normalize()) {
-    BindQuote(security, &missing);
-    m_engine.Evaluate();
+    if (!m_bProgramReady || m_nProgramGeneration != m_engine.GetBindingGeneration())
+      CompileQuote(security, &missing);
+    else
+      missing = BindValues(security);
+    m_engine.Evaluate(m_program, m_values);
     error = m_engine.HasError();
   }
   if (pMissing != nullptr) *pMissing = missing;
@@ -284,6 +297,63 @@ BOOL CFormula::Evaluate(double* pValue, const CSecurity& security, BOOL* pMissin
   if (error || missing) return FALSE;
   if (pValue != nullptr) *pValue = m_engine.GetResult();
   return TRUE;
+}
+
+// The words of the text as TextUsesWord reads them, once, in place of one
+// scan of the text for each quote variable.
+void CFormula::CompileQuote(const CSecurity& security, BOOL* pMissing) {
+  std::vector<CString> words;
+  const char* s = m_strNormalized;
+  const int n = m_strNormalized.GetLength();
+  for (int i = 0; i < n;) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (IsLeadByte(c) && i + 1 < n) {
+      i += 2;
+    } else if (IsLetter(c)) {
+      int j = i;
+      while (j < n && IsWordChar(static_cast<unsigned char>(s[j]))) ++j;
+      words.push_back(CString(s + i, j - i));
+      i = j;
+    } else if (IsDigit(c) || c == '.') {
+      i = SkipNumber(s, n, i);
+    } else {
+      ++i;
+    }
+  }
+  BOOL missing = FALSE;
+  m_engine.ResetVariables(kExpectedQuoteVariables);
+  m_nBound = 0;
+  for (int p = kFirstColumn; p <= kLastColumn; ++p) {
+    const char* name = ColumnVariable(p);
+    if (name[0] == '\0') continue;
+    bool used = false;
+    for (const CString& w : words) used = used || SameWordNoCase(w, w.GetLength(), name);
+    if (!used) continue;
+    double value = 1.0;  // stays when the field writes nothing
+    if (!GetQuoteFieldValue(ColumnFieldId(p), security, &value)) missing = TRUE;
+    m_engine.AddVariable(value, name);
+    const int slot = m_engine.FindVariableSlot(name);
+    if (slot >= 0 && slot < kMaxBound && m_nBound < kMaxBound) {
+      m_bound[m_nBound++] = {ColumnFieldId(p), slot};
+      m_values[slot] = value;
+    }
+  }
+  m_engine.SetText(m_strNormalized);
+  m_engine.Compile(&m_program);
+  m_nProgramGeneration = m_engine.GetBindingGeneration();
+  m_bProgramReady = m_engine.GetVariableCount() <= kMaxBound;
+  if (pMissing != nullptr) *pMissing = missing;
+}
+
+BOOL CFormula::BindValues(const CSecurity& security) {
+  BOOL missing = FALSE;
+  for (int k = 0; k < m_nBound; ++k) {
+    double value = 1.0;
+    if (!GetQuoteFieldValue(m_bound[k].field, security, &value)) missing = TRUE;
+    m_values[m_bound[k].slot] = value;
+    m_engine.SetVariableValue(m_bound[k].slot, value);
+  }
+  return missing;
 }
 
 BOOL CFormula::Check() {

@@ -78,6 +78,10 @@ class CFormula : public CFormulaBase {
   // every field it names has a value. Each output may be null.
   BOOL Evaluate(double* pValue, const CSecurity& security, BOOL* pMissing, BOOL* pError);
 
+  // The prepared text compiled against the quote variables it names; kept
+  // until the text or the engine's variables change.
+  const CExprProgram& GetProgram() const { return m_program; }
+
   int GetId() const { return m_nId; }
   void SetId(int id) { m_nId = id; }
   const CString& GetTitle() const { return m_strTitle; }
@@ -88,6 +92,22 @@ class CFormula : public CFormulaBase {
   void SetText3(LPCTSTR text) { m_strText3 = text; }
 
  private:
+  // Binds the quote variables as BindQuote does and compiles the text.
+  void CompileQuote(const CSecurity& security, BOOL* pMissing);
+  // The values of the bound variables for this security; TRUE when one is missing.
+  BOOL BindValues(const CSecurity& security);
+
+  enum { kMaxBound = 32 };
+  CExprProgram m_program;
+  bool m_bProgramReady = false;
+  unsigned m_nProgramGeneration = 0;
+  struct Bound {
+    int field;  // quote field id
+    int slot;   // engine variable
+  } m_bound[kMaxBound];
+  int m_nBound = 0;
+  double m_values[kMaxBound];
+
   int m_nId;
   CString m_strTitle;
   CString m_strText2;

@@ -1,6 +1,7 @@
 #include "indicators/Formula.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -376,6 +377,88 @@ TEST_F(FormulaTest, AnyTextEvaluatesOrFails) {
   BOOL error = FALSE;
   EXPECT_FALSE(f.Evaluate(nullptr, full, nullptr, &error));
   EXPECT_TRUE(error);
+}
+
+}  // namespace
+
+namespace {
+
+// A formula column compiles its text once and runs the program for every
+// cell: over many texts and securities, some with fields missing, each cell
+// must come out as binding the quote and evaluating the text does, error,
+// position, missing flag and result bits alike; and the text is compiled
+// again only when it changes.
+TEST_F(FormulaTest, CompiledCellsAgreeWithBindingAndEvaluating) {
+  std::mt19937 random(31);
+  const char* const pieces[] = {"现价", "昨收", "最高价", "最低价", "开盘价", "涨跌", "涨幅%", "震幅%", "close",
+                                "LastClose", " MOD ", "(", ")", "+", "-", "*", "/", "^", "1", "0", ".5",
+                                "3", "SQRT(", "LN(", "ABS(", "2"};
+  std::vector<CSecurity> securities = {Quote(10, 10.5f, 11, 9.5f, 10.75f), Quote(0, 0, 0, 0, 0),
+                                       Quote(7.7905f, 7.8001f, 7.831f, 7.7702f, 7.8123f),
+                                       Quote(5, 0, 6, 4, 0), Quote(-3, 2, 1, -1, 0.5f)};
+  int compared = 0, errors = 0, missings = 0, values = 0;
+  for (int i = 0; i < 1500; ++i) {
+    std::string text;
+    const int n = 1 + static_cast<int>(random() % 14);
+    for (int k = 0; k < n; ++k) text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    CFormula compiled = Loaded(text.c_str());
+    CFormula reference = Loaded(text.c_str());
+    for (int round = 0; round < 2; ++round) {
+      for (const CSecurity& s : securities) {
+        double value = -1;
+        BOOL missing = -1, error = -1;
+        const BOOL ok = compiled.Evaluate(&value, s, &missing, &error);
+        BOOL wantMissing = FALSE;
+        ASSERT_TRUE(reference.Normalize() || reference.GetNormalizedText().IsEmpty());
+        BOOL wantOk = FALSE;
+        double want = -1;
+        BOOL wantError = TRUE;
+        if (reference.Normalize()) {
+          reference.BindQuote(s, &wantMissing);
+          reference.GetEngine().Evaluate();
+          wantError = reference.GetEngine().HasError();
+          wantOk = !wantError && !wantMissing;
+          if (wantOk) want = reference.GetEngine().GetResult();
+        }
+        ++compared;
+        errors += wantError ? 1 : 0;
+        missings += wantMissing ? 1 : 0;
+        values += wantOk ? 1 : 0;
+        EXPECT_EQ(ok, wantOk) << text;
+        EXPECT_EQ(error, wantError) << text;
+        EXPECT_EQ(missing, wantMissing) << text;
+        EXPECT_EQ(0, std::memcmp(&value, &want, sizeof value)) << text << ": " << value << " vs " << want;
+        EXPECT_EQ(compiled.GetEngine().GetError(), reference.GetEngine().GetError()) << text;
+        EXPECT_EQ(compiled.GetEngine().GetPosition(), reference.GetEngine().GetPosition()) << text;
+      }
+    }
+  }
+  // Every outcome is reached often.
+  EXPECT_GT(errors, compared / 10);
+  EXPECT_GT(missings, compared / 10);
+  EXPECT_GT(values, 300) << values << " of " << compared;
+}
+
+TEST_F(FormulaTest, TextIsCompiledOnceAndAgainWhenItChanges) {
+  CFormula f = Loaded("(现价 - 昨收) / 昨收 * 100");
+  double value = 0;
+  ASSERT_TRUE(f.Evaluate(&value, Quote(8, 9, 11, 7, 10), nullptr, nullptr));
+  EXPECT_DOUBLE_EQ(value, 25);
+  const unsigned generation = f.GetEngine().GetBindingGeneration();
+  ASSERT_TRUE(f.Evaluate(&value, Quote(10, 9, 11, 7, 12), nullptr, nullptr));
+  EXPECT_DOUBLE_EQ(value, 20);
+  EXPECT_EQ(generation, f.GetEngine().GetBindingGeneration()) << "no new binding for a new cell";
+  double bound = 0;
+  ASSERT_TRUE(f.GetEngine().LookupVariable("close", bound));
+  EXPECT_EQ(bound, 12) << "the engine holds the cell's values";
+  f.SetText("现价 * 2");
+  ASSERT_TRUE(f.Evaluate(&value, Quote(10, 9, 11, 7, 12), nullptr, nullptr));
+  EXPECT_EQ(value, 24);
+  // Bound by hand in between, the engine's variables no longer fit the program.
+  f.BindQuote(Quote(1, 1, 1, 1, 1), nullptr);
+  f.GetEngine().AddVariable(5, "extra");
+  ASSERT_TRUE(f.Evaluate(&value, Quote(10, 9, 11, 7, 3), nullptr, nullptr));
+  EXPECT_EQ(value, 6);
 }
 
 }  // namespace
