@@ -286,7 +286,8 @@ int RoundToInt(double x) {
 }
 
 CExprEngine::CExprEngine() : m_position(0), m_work{0, 0.0, -1, -1}, m_stack(), m_top(-1), m_mark(0),
-    m_token(kEnd), m_error(kExprOk), m_result(0.0), m_pRecording(nullptr), m_nGeneration(0) {
+    m_token(kEnd), m_error(kExprOk), m_result(0.0), m_pRecording(nullptr), m_nRecordFailure(-1),
+    m_nGeneration(0) {
   InitBuckets(10);
 }
 
@@ -425,9 +426,12 @@ void CExprEngine::Shift(int state) {
 void CExprEngine::Reduce(int rule) {
   double value = 0.0;
   if (m_pRecording) {
-    // Compiling: the operation is written down with the position it runs at;
-    // no value decides the way the parse goes.
+    // Compiling: the operation is written down with the position it runs at,
+    // and evaluated with the values bound now until one fails; no value
+    // decides the way the parse goes.
     Record(rule);
+    if (m_nRecordFailure < 0 && !Compute(rule, value)) m_nRecordFailure = m_position;
+    if (m_nRecordFailure >= 0) value = 0.0;
   } else if (!Compute(rule, value)) {
     m_error = kExprMathError;
     return;
@@ -607,11 +611,20 @@ void CExprEngine::Compile(CExprProgram* program) {
   program->Clear();
   program->m_ops.reserve(m_text.size() + 1);
   m_pRecording = program;
+  m_nRecordFailure = -1;
   Evaluate();
   m_pRecording = nullptr;
   program->m_nEndError = m_error;
   program->m_nEndPosition = m_position;
   program->m_bCompiled = true;
+  // The engine ends as evaluating the text with these values ends: at the
+  // first math error, or where the parse ends.
+  if (m_nRecordFailure >= 0) {
+    m_error = kExprMathError;
+    m_position = static_cast<uint16_t>(m_nRecordFailure);
+  }
+  if (m_error != kExprOk) m_result = 0.0;
+  m_top = -1;
 }
 
 void CExprEngine::Evaluate(const CExprProgram& program, const double* values) {

@@ -90,7 +90,8 @@ class CExprEngine {
   void Evaluate();
   // The text compiled against the variables bound now; afterwards the values
   // of those variables may change (by slot, see CExprProgram::Run) while the
-  // program stays good, as long as no variable is added or removed.
+  // program stays good, as long as no variable is added or removed. The
+  // engine is left as Evaluate would leave it with the values bound now.
   void Compile(CExprProgram* program);
   // Evaluate through a program compiled from this engine's text: the same
   // error, position and result, with the variables' values by slot.
@@ -140,5 +141,6 @@ class CExprEngine {
   double m_result;
   std::string m_numberBuffer;
   CExprProgram* m_pRecording;  // while compiling
+  int m_nRecordFailure;        // position of the first math error met compiling, or -1
   unsigned m_nGeneration;
 };

@@ -1,7 +1,6 @@
 #include "indicators/Formula.h"
 
 #include <cstring>
-#include <vector>
 
 #include "core/QuoteField.h"
 #include "core/Security.h"
@@ -285,11 +284,12 @@ BOOL CFormula::Evaluate(double* pValue, const CSecurity& security, BOOL* pMissin
   BOOL missing = FALSE;
   BOOL error = TRUE;
   if (Normalize()) {
-    if (!m_bProgramReady || m_nProgramGeneration != m_engine.GetBindingGeneration())
-      CompileQuote(security, &missing);
-    else
+    if (!m_bProgramReady || m_nProgramGeneration != m_engine.GetBindingGeneration()) {
+      CompileQuote(security, &missing);  // which evaluates this cell too
+    } else {
       missing = BindValues(security);
-    m_engine.Evaluate(m_program, m_values);
+      m_engine.Evaluate(m_program, m_values);
+    }
     error = m_engine.HasError();
   }
   if (pMissing != nullptr) *pMissing = missing;
@@ -299,10 +299,26 @@ BOOL CFormula::Evaluate(double* pValue, const CSecurity& security, BOOL* pMissin
   return TRUE;
 }
 
-// The words of the text as TextUsesWord reads them, once, in place of one
-// scan of the text for each quote variable.
+// The words of the text as TextUsesWord reads them, in one scan of the text
+// in place of one scan for each quote variable.
 void CFormula::CompileQuote(const CSecurity& security, BOOL* pMissing) {
-  std::vector<CString> words;
+  bool used[kQuoteColumnCount] = {};
+  // The columns' variable names with their lengths, looked up once a run:
+  // the table of quote columns does not change.
+  struct Names {
+    const char* name[kQuoteColumnCount];
+    int length[kQuoteColumnCount];
+  };
+  static const Names table = [] {
+    Names t{};
+    for (int p = kFirstColumn; p <= kLastColumn; ++p) {
+      t.name[p] = ColumnVariable(p);
+      t.length[p] = static_cast<int>(std::strlen(t.name[p]));
+    }
+    return t;
+  }();
+  const char* const* names = table.name;
+  const int* lengths = table.length;
   const char* s = m_strNormalized;
   const int n = m_strNormalized.GetLength();
   for (int i = 0; i < n;) {
@@ -312,7 +328,8 @@ void CFormula::CompileQuote(const CSecurity& security, BOOL* pMissing) {
     } else if (IsLetter(c)) {
       int j = i;
       while (j < n && IsWordChar(static_cast<unsigned char>(s[j]))) ++j;
-      words.push_back(CString(s + i, j - i));
+      for (int p = kFirstColumn; p <= kLastColumn; ++p)
+        if (!used[p] && lengths[p] == j - i) used[p] = SameWordNoCase(s + i, j - i, names[p]);
       i = j;
     } else if (IsDigit(c) || c == '.') {
       i = SkipNumber(s, n, i);
@@ -324,15 +341,14 @@ void CFormula::CompileQuote(const CSecurity& security, BOOL* pMissing) {
   m_engine.ResetVariables(kExpectedQuoteVariables);
   m_nBound = 0;
   for (int p = kFirstColumn; p <= kLastColumn; ++p) {
-    const char* name = ColumnVariable(p);
-    if (name[0] == '\0') continue;
-    bool used = false;
-    for (const CString& w : words) used = used || SameWordNoCase(w, w.GetLength(), name);
-    if (!used) continue;
+    const char* name = names[p];
+    if (name[0] == '\0' || !used[p]) continue;
     double value = 1.0;  // stays when the field writes nothing
     if (!GetQuoteFieldValue(ColumnFieldId(p), security, &value)) missing = TRUE;
+    const int before = m_engine.GetVariableCount();
     m_engine.AddVariable(value, name);
-    const int slot = m_engine.FindVariableSlot(name);
+    // A new name takes the next slot; a name bound before keeps its own.
+    const int slot = m_engine.GetVariableCount() > before ? before : m_engine.FindVariableSlot(name);
     if (slot >= 0 && slot < kMaxBound && m_nBound < kMaxBound) {
       m_bound[m_nBound++] = {ColumnFieldId(p), slot};
       m_values[slot] = value;

@@ -77,7 +77,7 @@ double CIndicatorSAR::Step(int index, double previousSar) {
   const KLineBar& bar = Bar(index);
   const KLineBar& prev = Bar(index - 1);
   const double acceleration = m_dAcceleration;
-  double sar;
+  double sar = 0;
   if (m_bRising) {
     if (prev.high > m_dExtremeHigh) {
       m_dExtremeHigh = prev.high;
@@ -99,7 +99,7 @@ double CIndicatorSAR::Step(int index, double previousSar) {
 }
 
 BOOL CIndicatorSAR::Calculate1(double* value, int index, BOOL usePrevious) {
-  double sar;
+  double sar = 0;
   if (ReadLines(index, 1, &sar)) {
     if (value) *value = sar;
     return TRUE;
@@ -128,7 +128,7 @@ int CIndicatorSAR::GetSignal(int index, int* reason) {
   if (reason) *reason = kReasonNone;
   // From bar 0 again, so that the state describes this bar.
   Clear();
-  double sar;
+  double sar = 0;
   if (!Calculate1(&sar, index, 0)) return 0;
   if (!m_bReversalPending) return 0;
   if (!m_bRising) {

@@ -50,6 +50,20 @@ void CompareText(const std::string& text, Counts& counts, int* failures) {
     double slots[kNameCount];
     for (int k = 0; k < kNameCount; ++k) slots[compiled.FindVariableSlot(kNames[k])] = values[k];
     compiled.Evaluate(program, slots);
+    // Compiling with these values leaves the engine as evaluating does.
+    CExprEngine once;
+    for (int k = 0; k < kNameCount; ++k) once.AddVariable(values[k], kNames[k]);
+    once.SetText(text.c_str());
+    CExprProgram again;
+    once.Compile(&again);
+    const double c = once.GetResult(), d = reference.GetResult();
+    if ((once.GetError() != reference.GetError() || once.GetPosition() != reference.GetPosition() ||
+         std::memcmp(&c, &d, sizeof c) != 0) &&
+        ++*failures <= 20) {
+      ADD_FAILURE() << '"' << text << "\": compiling gave error " << once.GetError() << " at "
+                    << once.GetPosition() << " result " << c << ", evaluating error " << reference.GetError()
+                    << " at " << reference.GetPosition() << " result " << d;
+    }
     const double a = compiled.GetResult(), b = reference.GetResult();
     const bool same = compiled.GetError() == reference.GetError() &&
                       compiled.GetPosition() == reference.GetPosition() &&
