@@ -88,10 +88,8 @@ void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
     const double q = s2 - spread;
     // Bound on the rounding of q, and the error it makes in the bands.
     const double bound = (steps + n + 4) * 4.5e-16 * (peak + spread);
-    double s;
-    if (q > 0 && widest * bound <= 1e-13 * std::fabs(mid) * 2 * (n - 1) * std::sqrt(q / (n - 1))) {
-      s = std::sqrt(q / (n - 1));
-    } else {
+    double s = q > 0 ? std::sqrt(q / (n - 1)) : 0;
+    if (!(q > 0 && widest * bound <= 1e-13 * std::fabs(mid) * 2 * (n - 1) * s)) {
       double squares = 0;
       for (int j = i - n + 1; j <= i; ++j) {
         const double d = price(j) - mid;
