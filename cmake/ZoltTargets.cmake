@@ -33,20 +33,44 @@ function(zolt_library name)
   target_link_libraries(${name} PUBLIC zolt_flags ${A_DEPS})
 endfunction()
 
-# zolt_test(name [PORTABLE] [GUI] SOURCES ... [DEPS ...])
+# zolt_test(name [PORTABLE] [GUI] [TIMEOUT seconds] SOURCES ... [DEPS ...]
+#           [ENVIRONMENT VAR=value ...] [SERVER options ... [PROXY options ...]])
 # One CTest test per binary: a Wine start costs far more than a test case.
+# SERVER (Windows build): the native quote server runs around the test with these
+# options, its ports in QUOTEFEED_PORTS; PROXY: the native test proxy too, its
+# ports in QUOTEFEED_PROXIES. Such a test sits in bin/ beside the quote client
+# libraries and counts as a GUI test (one at a time, as its ports and windows are).
 function(zolt_test name)
-  cmake_parse_arguments(A "PORTABLE;GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "PORTABLE;GUI" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT;SERVER;PROXY" ${ARGN})
   if(NOT A_PORTABLE AND NOT WIN32)
     return()
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zolt_flags ${A_DEPS} GTest::gtest GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(A_SERVER)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    add_dependencies(${name} quotefeed_native_servers)
+    set(command bash ${PROJECT_SOURCE_DIR}/platform/quotefeed/tests/run-with-server.sh ${ZOLT_QUOTE_SERVER}
+        ${A_SERVER} --)
+    if(A_PROXY)
+      list(APPEND command bash ${PROJECT_SOURCE_DIR}/platform/quotefeed/tests/run-with-proxy.sh ${ZOLT_TEST_PROXY}
+          ${A_PROXY} --)
+    endif()
+    # The command is a script, so the emulator is not put in front of it.
+    add_test(NAME ${name} COMMAND ${command} ${ZOLT_WINE} $<TARGET_FILE:${name}> --gtest_brief=1)
+    set(A_GUI ON)
+    # Blocks the libraries have released are poisoned: a late read shows.
+    list(APPEND A_ENVIRONMENT QUOTEFEED_POISON=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(A_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+  endif()
   if(A_GUI)
     set_tests_properties(${name} PROPERTIES LABELS gui)
   endif()

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/QuoteField.h"
-#include "core/Security.h"
+#include "market/QuoteField.h"
+#include "market/Security.h"
 
 namespace {
 

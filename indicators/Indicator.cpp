@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

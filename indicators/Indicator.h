@@ -15,8 +15,8 @@
 
 #include <vector>
 
-#include "core/KLineSeries.h"
 #include "indicators/BarMemo.h"
+#include "market/KLineSeries.h"
 #include "platform/classlib/base/ClassLib.h"
 
 // Why a signal was given.

@@ -1,6 +1,6 @@
 #include "indicators/Indicator36BIAS.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicator36BIAS::CIndicator36BIAS() { SetDefaultParameters(); }
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorARBR.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorARBR::CIndicatorARBR() { SetDefaultParameters(); }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorASI::CIndicatorASI() { SetDefaultParameters(); }
 

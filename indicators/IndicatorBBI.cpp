@@ -1,7 +1,7 @@
 #include "indicators/IndicatorBBI.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorBBI::CIndicatorBBI() : CIndicatorBBI(nullptr) {}
 

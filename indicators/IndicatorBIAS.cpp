@@ -1,7 +1,7 @@
 #include "indicators/IndicatorBIAS.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorBIAS::CIndicatorBIAS() : CIndicatorBIAS(nullptr) {}
 

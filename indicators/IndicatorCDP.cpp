@@ -1,6 +1,6 @@
 #include "indicators/IndicatorCDP.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorCDP::CIndicatorCDP() { SetDefaultParameters(); }
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorCR.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorCR::CIndicatorCR() { SetDefaultParameters(); }
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorDJ.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/OverlayRecord.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorDMI::CIndicatorDMI() : CIndicatorDMI(nullptr) {}
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorDPO.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorDPO::CIndicatorDPO() { SetDefaultParameters(); }
 

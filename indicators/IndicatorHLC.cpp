@@ -1,7 +1,7 @@
 #include "indicators/IndicatorHLC.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorHLC::CIndicatorHLC() { SetDefaultParameters(); }
 

@@ -1,6 +1,6 @@
 #include "indicators/IndicatorINTEREST.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorINTEREST::CIndicatorINTEREST() {}
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorKDJ.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowExtreme.h"
+#include "market/KLineSeries.h"
 
 CIndicatorKDJ::CIndicatorKDJ() : CIndicatorKDJ(nullptr) {}
 

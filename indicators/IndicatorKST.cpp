@@ -1,6 +1,6 @@
 #include "indicators/IndicatorKST.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorKST::CIndicatorKST() : CIndicatorKST(nullptr) {}
 

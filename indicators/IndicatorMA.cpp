@@ -1,7 +1,7 @@
 #include "indicators/IndicatorMA.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorMA::CIndicatorMA() : CIndicatorMA(nullptr) {}
 

@@ -1,6 +1,6 @@
 #include "indicators/IndicatorMACD.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorMACD::CIndicatorMACD() : CIndicatorMACD(nullptr) {}
 

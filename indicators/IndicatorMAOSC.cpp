@@ -1,7 +1,7 @@
 #include "indicators/IndicatorMAOSC.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorMAOSC::CIndicatorMAOSC() { SetDefaultParameters(); }
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorMIKE.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowExtreme.h"
+#include "market/KLineSeries.h"
 
 CIndicatorMIKE::CIndicatorMIKE() { SetDefaultParameters(); }
 

@@ -1,6 +1,6 @@
 #include "indicators/IndicatorMTM.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorMTM::CIndicatorMTM() { SetDefaultParameters(); }
 

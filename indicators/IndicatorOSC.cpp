@@ -1,7 +1,7 @@
 #include "indicators/IndicatorOSC.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorOSC::CIndicatorOSC() : CIndicatorOSC(nullptr) {}
 

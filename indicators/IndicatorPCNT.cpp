@@ -1,6 +1,6 @@
 #include "indicators/IndicatorPCNT.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorPCNT::CIndicatorPCNT() { SetDefaultParameters(); }
 

@@ -1,6 +1,6 @@
 #include "indicators/IndicatorPSY.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorPSY::CIndicatorPSY() { SetDefaultParameters(); }
 

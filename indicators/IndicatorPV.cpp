@@ -1,6 +1,6 @@
 #include "indicators/IndicatorPV.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorPV::CIndicatorPV() { SetDefaultParameters(); }
 

@@ -1,6 +1,6 @@
 #include "indicators/IndicatorPriceRange.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorPriceRange::CIndicatorPriceRange(CKLineSeries* series) : CIndicator(series) {
   SetDefaultParameters();

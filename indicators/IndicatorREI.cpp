@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorREI::CIndicatorREI() { SetDefaultParameters(); }
 

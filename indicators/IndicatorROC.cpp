@@ -1,6 +1,6 @@
 #include "indicators/IndicatorROC.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorROC::CIndicatorROC() : CIndicatorROC(nullptr) {}
 

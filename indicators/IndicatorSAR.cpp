@@ -1,6 +1,6 @@
 #include "indicators/IndicatorSAR.h"
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 CIndicatorSAR::CIndicatorSAR() {
   SetDefaultParameters();

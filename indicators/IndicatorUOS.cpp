@@ -1,7 +1,7 @@
 #include "indicators/IndicatorUOS.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorUOS::CIndicatorUOS() : CIndicatorUOS(nullptr) {}
 

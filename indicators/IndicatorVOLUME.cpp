@@ -1,7 +1,7 @@
 #include "indicators/IndicatorVOLUME.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowSum.h"
+#include "market/KLineSeries.h"
 
 CIndicatorVOLUME::CIndicatorVOLUME() { SetDefaultParameters(); }
 

@@ -1,7 +1,7 @@
 #include "indicators/IndicatorWR.h"
 
-#include "core/KLineSeries.h"
 #include "indicators/WindowExtreme.h"
+#include "market/KLineSeries.h"
 
 CIndicatorWR::CIndicatorWR() : CIndicatorWR(nullptr) {}
 

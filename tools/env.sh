@@ -21,8 +21,20 @@ zolt_configure_and_build() {  # tree-name, extra cmake args...
   return "${PIPESTATUS[0]}"
 }
 
+# The quote server and the test proxy that the Windows tests and tools/run start
+# are native programs of the native tree: the Windows build asks that tree for
+# them, so they are in one place, built by either command.
+ZOLT_QUOTE_SERVER=$ZOLT_BUILD/native/platform/quotefeed/quote-server
+ZOLT_TEST_PROXY=$ZOLT_BUILD/native/platform/quotefeed/test-proxy
+
 zolt_build_windows() {
-  zolt_configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$ZOLT_ROOT/cmake/mingw-i686.cmake"
+  local cache=$ZOLT_BUILD/windows/CMakeCache.txt
+  # A tree configured before it named the native tree learns it now.
+  if [ -f "$cache" ] && ! grep -qx "ZOLT_NATIVE_TREE:PATH=$ZOLT_BUILD/native" "$cache"; then
+    cmake -DZOLT_NATIVE_TREE="$ZOLT_BUILD/native" "$ZOLT_BUILD/windows" >>"$ZOLT_BUILD/windows-configure.log" 2>&1 || return 1
+  fi
+  zolt_configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$ZOLT_ROOT/cmake/mingw-i686.cmake" \
+    -DZOLT_NATIVE_TREE="$ZOLT_BUILD/native"
 }
 
 zolt_build_native() {

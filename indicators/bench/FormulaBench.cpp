@@ -15,9 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/QuoteField.h"
-#include "core/Security.h"
 #include "indicators/IndicatorNames.h"
+#include "market/QuoteField.h"
+#include "market/Security.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/KLineSeries.h"
 #include "indicators/IndicatorKDJ.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
 #include "indicators/bench/PainterSweep.h"
 #include "indicators/bench/PlainLoops.h"
 #include "indicators/tests/TestSeries.h"
+#include "market/KLineSeries.h"
 
 #if ZOLT_HAVE_TULIP
 #include "indicators.h"

@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/KLineSeries.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
 #include "indicators/bench/PainterSweep.h"
 #include "indicators/tests/TestSeries.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

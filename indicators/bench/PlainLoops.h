@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 namespace plain {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KLineSeries.h"
 #include "indicators/IndicatorSet.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

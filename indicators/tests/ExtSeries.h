@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KLineSeries.h"
 #include "indicators/tests/ExtReference.h"
+#include "market/KLineSeries.h"
 
 namespace ext_test {
 

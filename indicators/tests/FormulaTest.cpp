@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/QuoteField.h"
-#include "core/Security.h"
 #include "indicators/IndicatorNames.h"
+#include "market/QuoteField.h"
+#include "market/Security.h"
 
 namespace {
 

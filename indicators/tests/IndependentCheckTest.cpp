@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KLineSeries.h"
 #include "indicators/IndicatorBBI.h"
 #include "indicators/IndicatorBIAS.h"
 #include "indicators/IndicatorBOLL.h"
@@ -25,6 +24,7 @@
 #include "indicators/IndicatorRSI.h"
 #include "indicators/IndicatorWR.h"
 #include "indicators/tests/TestSeries.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

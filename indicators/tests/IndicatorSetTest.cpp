@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KLineSeries.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
 #include "indicators/tests/TestSeries.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

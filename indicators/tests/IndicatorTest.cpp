@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KLineSeries.h"
 #include "indicators/Indicator.h"
 #include "indicators/tests/TestSeries.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KLineSeries.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/tests/TestSeries.h"
+#include "market/KLineSeries.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/KLineSeries.h"
+#include "market/KLineSeries.h"
 
 namespace indicator_test {
 

@@ -17,19 +17,19 @@ CFeedLink& Link() {
 extern "C" int __cdecl GetFreInfo(int command, void* block) {
   using namespace feedpayload;
   switch (command) {
-    case 0:
+    case kForexConnect:
       return Link().Connect(block);
-    case 1:
-      return Link().Request(1, nullptr, 0);
-    case 2:
-    case 3:
+    case kForexPoll:
+      return Link().Request(command, nullptr, 0);
+    case kForexTicks:
+    case kForexMinutes:
       return Link().Request(command, block, kForexCodeRequestSize);
-    case 4:
-      return Link().Request(4, block, kForexKLineRequestSize);
-    case 16:
-    case 17:
+    case kForexKLines:
+      return Link().Request(command, block, kForexKLineRequestSize);
+    case kForexInfoList:
+    case kForexInfoFile:
       return Link().Request(command, block, kForexInfoRequestSize);
-    case 0xFFFF:
+    case kForexDisconnect:
       Link().Disconnect();
       return 1;
     case QUOTEFEED_CMD_BLOCKS_HELD:

@@ -66,6 +66,26 @@
 //   client BYE (6): sent before the library closes the link.
 #pragma once
 
+// The commands above, by name.
+enum FeedCommand {
+  kForexConnect = 0,
+  kForexPoll = 1,
+  kForexTicks = 2,
+  kForexMinutes = 3,
+  kForexKLines = 4,
+  kForexInfoList = 16,
+  kForexInfoFile = 17,
+  kForexDisconnect = 0xFFFF,
+  kFuturesConnect = 120,
+  kFuturesDisconnect = 121,
+  kFuturesNameTables = 123,
+  kFuturesCodeList = 124,
+  kFuturesStream = 125,
+  kFuturesTicks = 127,
+  kFuturesMinutes = 128,
+  kFuturesKLines = 129,
+};
+
 #define QUOTEFEED_CMD_BLOCKS_HELD 0x7F00
 
 #ifdef _WIN32

@@ -17,18 +17,18 @@ CFeedLink& Link() {
 extern "C" int __cdecl QhInterface(int command, void* block) {
   using namespace feedpayload;
   switch (command) {
-    case 120:
+    case kFuturesConnect:
       return Link().Connect(block);
-    case 123:
-    case 124:
-    case 125:
+    case kFuturesNameTables:
+    case kFuturesCodeList:
+    case kFuturesStream:
       return Link().Request(command, nullptr, 0);
-    case 127:
-    case 128:
+    case kFuturesTicks:
+    case kFuturesMinutes:
       return Link().Request(command, block, kFuturesCodeRequestSize);
-    case 129:
-      return Link().Request(129, block, kFuturesKLineRequestSize);
-    case 121:
+    case kFuturesKLines:
+      return Link().Request(command, block, kFuturesKLineRequestSize);
+    case kFuturesDisconnect:
       Link().Disconnect();
       return 1;
     case QUOTEFEED_CMD_BLOCKS_HELD:

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "resources/zolt/resource.h"
+#include "zolt/res/resource.h"
 
 namespace {
 

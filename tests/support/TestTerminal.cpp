@@ -1,10 +1,11 @@
 #include "tests/support/TestTerminal.h"
 
 #include <cstdlib>
+#include <string>
 
-#include "resources/zolt/resource.h"
 #include "tests/support/Dib32.h"
 #include "tests/support/PngFile.h"
+#include "zolt/res/resource.h"
 
 namespace zolttest {
 
@@ -47,6 +48,12 @@ bool PumpUntil(DWORD ms, const std::function<bool()>& done) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
 }
+
+ScopedTimeScale::ScopedTimeScale(const char* factor) {
+  _putenv((std::string("ZOLT_TEST_TIME_SCALE=") + factor).c_str());
+}
+
+ScopedTimeScale::~ScopedTimeScale() { _putenv("ZOLT_TEST_TIME_SCALE="); }
 
 bool TestTerminal::Open() {
   doc = static_cast<CZOLTDoc*>(RUNTIME_CLASS(CZOLTDoc)->CreateObject());

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "core/MainFrame.h"
-#include "core/ZOLTApp.h"
-#include "core/ZOLTDoc.h"
 #include "tests/support/QuoteServerPorts.h"
+#include "zolt/MainFrame.h"
+#include "zolt/ZOLTApp.h"
+#include "zolt/ZOLTDoc.h"
 
 namespace zolttest {
 
@@ -29,6 +29,19 @@ void PumpFor(DWORD ms);
 bool PumpUntil(DWORD ms, const std::function<bool()>& done);
 // Sees every message the pumps dispatch, before it is dispatched; null for none.
 void SetPumpObserver(std::function<void(const MSG&)> observer);
+
+// The terminal's real-time waits shortened by a factor (ZOLT_TEST_TIME_SCALE)
+// while the object lives. A timer never fires before its period, so a check that
+// a wait lasted at least its period holds however slow the machine is; allow
+// kTimerSlack for the clock's rounding.
+class ScopedTimeScale {
+ public:
+  explicit ScopedTimeScale(const char* factor);
+  ~ScopedTimeScale();
+  ScopedTimeScale(const ScopedTimeScale&) = delete;
+  ScopedTimeScale& operator=(const ScopedTimeScale&) = delete;
+};
+constexpr DWORD kTimerSlack = 20;
 
 // The terminal's one document and its main frame. The frame's timer 1 opens the
 // server selection half a second after Open unless the test kills it.

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/StateDump.h"
 #include "platform/quotefeed/server/MarketSim.h"
-#include "resources/zolt/resource.h"
 #include "tests/support/QuoteServerPorts.h"
 #include "tests/zolt/ZoltExeSupport.h"
+#include "zolt/res/resource.h"
+#include "zolt/settings/StateDump.h"
 
 namespace {
 

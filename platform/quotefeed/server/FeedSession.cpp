@@ -7,6 +7,7 @@
 
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedWire.h"
+#include "platform/quotefeed/QuoteClient.h"
 
 namespace quotesim {
 
@@ -165,15 +166,15 @@ Frame FeedSession::Commentary(time_t now) {
 void FeedSession::OnForexRequest(uint32_t command, const std::vector<uint8_t>& block,
                                  std::vector<Frame>& out) {
   switch (command) {
-    case 1:
+    case kForexPoll:
       out.push_back(ForexSnapshot());
       return;
-    case 2:
-    case 3: {
+    case kForexTicks:
+    case kForexMinutes: {
       if (block.size() < kForexCodeRequestSize) return;
       uint32_t code = feedwire::GetU16(block.data(), 0);
       const SimSecurity* s = m_sim.FindForex(code);
-      if (command == 2) {
+      if (command == kForexTicks) {
         std::vector<ForexTickEntry> entries;
         if (s)
           for (const MarketSim::SimTick& t : m_sim.Ticks(*s)) entries.push_back({(uint32_t)t.time, Fx(t.price)});
@@ -188,7 +189,7 @@ void FeedSession::OnForexRequest(uint32_t command, const std::vector<uint8_t>& b
       }
       return;
     }
-    case 4: {
+    case kForexKLines: {
       if (block.size() < kForexKLineRequestSize) return;
       ForexKLineRequest r = ReadForexKLineRequest(block.data());
       std::vector<ForexKLineEntry> entries;
@@ -199,7 +200,7 @@ void FeedSession::OnForexRequest(uint32_t command, const std::vector<uint8_t>& b
       out.push_back(Message(kMsgForexKLines, BuildForexKLines(entries), BuildForexKLineParam(r.code, r.period)));
       return;
     }
-    case 16: {
+    case kForexInfoList: {
       if (block.size() < kForexInfoRequestSize) return;
       ForexInfoRequest r = ReadForexInfoRequest(block.data());
       std::vector<InfoTitleEntry> entries;
@@ -218,7 +219,7 @@ void FeedSession::OnForexRequest(uint32_t command, const std::vector<uint8_t>& b
       out.push_back(Message(kMsgInfoTitles, BuildInfoTitles(r.kind, entries), l));
       return;
     }
-    case 17: {
+    case kForexInfoFile: {
       if (block.size() < kForexInfoRequestSize) return;
       ForexInfoRequest r = ReadForexInfoRequest(block.data());
       std::string text;
@@ -276,7 +277,7 @@ Frame FeedSession::FuturesCodeList() {
 void FeedSession::OnFuturesRequest(uint32_t command, const std::vector<uint8_t>& block,
                                    std::vector<Frame>& out) {
   switch (command) {
-    case 123: {
+    case kFuturesNameTables: {
       // Table 1 lists the exchanges; table 2 the commodity names by code prefix.
       std::vector<NameTableEntry> exchanges = {{"A", "上海"}, {"B", "郑州"}, {"C", "大连"}};
       Bytes t1 = BuildNameTable(exchanges);
@@ -289,14 +290,14 @@ void FeedSession::OnFuturesRequest(uint32_t command, const std::vector<uint8_t>&
       out.push_back(MessageValueL(kMsgFuturesNameTable2, std::move(t2), len2));
       return;
     }
-    case 124:
+    case kFuturesCodeList:
       out.push_back(FuturesCodeList());
       return;
-    case 125:
+    case kFuturesStream:
       m_streaming = true;
       return;
-    case 127:
-    case 128: {
+    case kFuturesTicks:
+    case kFuturesMinutes: {
       if (block.size() < kFuturesCodeRequestSize) return;
       char code[kFuturesCodeSize + 1];
       feedwire::GetText(block.data(), 0, kFuturesCodeSize, code);
@@ -304,7 +305,7 @@ void FeedSession::OnFuturesRequest(uint32_t command, const std::vector<uint8_t>&
       FuturesSeriesParam p = {};
       std::memcpy(p.code, code, sizeof code);
       Bytes w;
-      if (command == 127) {
+      if (command == kFuturesTicks) {
         std::vector<FuturesTickEntry> entries;
         if (s)
           for (const MarketSim::SimTick& t : m_sim.Ticks(*s))
@@ -321,10 +322,10 @@ void FeedSession::OnFuturesRequest(uint32_t command, const std::vector<uint8_t>&
       }
       Bytes l(kFuturesSeriesParamSize);
       WriteFuturesSeriesParam(l.data(), p);
-      out.push_back(Message(command == 127 ? kMsgFuturesTicks : kMsgFuturesMinutes, std::move(w), l));
+      out.push_back(Message(command == kFuturesTicks ? kMsgFuturesTicks : kMsgFuturesMinutes, std::move(w), l));
       return;
     }
-    case 129: {
+    case kFuturesKLines: {
       if (block.size() < kFuturesKLineRequestSize) return;
       FuturesKLineRequest r = ReadFuturesKLineRequest(block.data());
       std::vector<FuturesKLineEntry> entries;

@@ -1,0 +1,298 @@
+// Decoding of the foreign-exchange library's messages (WM_USER+201 to +223).
+#include <cstdio>
+#include <cstring>
+
+#include "market/FeedDecoders.h"
+#include "market/MarketTime.h"
+#include "platform/quotefeed/FeedPayload.h"
+#include "platform/quotefeed/FeedWire.h"
+
+using namespace feedpayload;
+
+namespace {
+
+const float kForexScale = 0.0001f;
+const int kFullPage = 255;
+
+float Fx(int32_t v) { return (float)v * kForexScale; }
+
+CSecurity* FindRecord(CSecurityList& list, const char* code) {
+  int index = -1;
+  if (!list.Lookup(code, nullptr, &index)) return nullptr;
+  return list.GetRecordAt(index);
+}
+
+CSecurity* FindForex(CSecurityList& list, uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u", code);
+  return FindRecord(list, text);
+}
+
+MarketTag ForexMarketOf(uint32_t code) {
+  return code / 100 == 14 || code % 100 == 14 ? kMarketJZWH : kMarketGCWH;
+}
+
+}  // namespace
+
+// Shared with the futures decoders: stores one reply of bars in the series of its cycle.
+void StoreKLineReply(CSecurity& record, int cycle, uint32_t count, const KLineBar* bars) {
+  CKLineSeries& series = record.GetKLine(cycle);
+  if (count < (uint32_t)kFullPage) series.SetMoreHistory(0);
+  // The last intraday bar of a reply (5 to 240 minutes) is still forming.
+  uint32_t stored = cycle >= kCycle5Min && cycle <= kCycle240Min && count > 0 ? count - 1 : count;
+  for (uint32_t i = 0; i < stored; ++i) {
+    KLineBar bar = bars[i];
+    if (!IsPresent(bar.open) || !IsPresent(bar.high) || !IsPresent(bar.low) || !IsPresent(bar.close)) continue;
+    CMarketTime t(bar.time);
+    bar.dateKey = IsDayOrLongerCycle(cycle) ? (uint32_t)t.GetDate() : t.GetPackedMinute();
+    series.AddOrUpdate(bar);
+  }
+}
+
+int DecodeForexCodeList(CSecurityList& list, const uint8_t* block, FeedLinkFlags& flags) {
+  if (!block) return -1;
+  ForexCodeListHeader h = ReadForexCodeListHeader(block);
+  // Whichever link reports first, the list ends up holding both markets.
+  if (!flags.futures) list.Clear();
+  for (uint32_t i = 0; i < h.count; ++i) {
+    ForexCodeEntry e = ReadForexCodeEntry(block + kForexCodeListHeaderSize + i * kForexCodeEntrySize);
+    CSecurity record;
+    char code[16];
+    std::snprintf(code, sizeof code, "%u", e.code);
+    record.SetCode(ForexMarketOf(e.code), code);
+    record.SetName(e.code == 1414 ? "美元指数" : e.name);
+    record.SetShortName(e.shortName);
+    list.Add(record);
+  }
+  list.SetTradeDate((int32_t)h.feedTime);
+  list.RebuildIndex();
+  flags.forex = 1;
+  return flags.futures ? 1 : 0;
+}
+
+int DecodeForexSnapshot(CSecurityList& list, const uint8_t* block) {
+  if (!block) return -1;
+  uint32_t n = feedwire::GetU16(block, 0);
+  int updated = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    ForexSnapshotEntry e = ReadForexSnapshotEntry(block + kForexSnapshotHeaderSize + i * kForexSnapshotEntrySize);
+    CSecurity* r = FindForex(list, e.code);
+    if (!r) continue;
+    QuoteFields& q = r->GetQuote();
+    r->SetFeedTime(list.GetFeedTime());
+    q.open = q.prevClose = Fx(e.price[0]);
+    q.last = Fx(e.price[1]);
+    q.high = Fx(e.price[2]);
+    q.low = Fx(e.price[3]);
+    q.bid = Fx(e.price[4]);
+    q.ask = Fx(e.price[5]);
+    ++updated;
+  }
+  return updated;
+}
+
+int DecodeForexRealtime(CSecurityList& list, const uint8_t* block, int32_t count) {
+  if (count <= 0) return 0;  // nothing to store; the views are told all the same
+  if (!block || (uint32_t)count > kMaxFeedEntries) return -1;
+  int32_t time = feedwire::GetI32(block, 0);
+  int updated = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    ForexRealtimeEntry e = ReadForexRealtimeEntry(block + kForexRealtimeHeaderSize + i * kForexRealtimeEntrySize);
+    CSecurity* r = FindForex(list, e.code);
+    if (!r) continue;
+    QuoteFields& q = r->GetQuote();
+    r->SetFeedTime(time);
+    q.last = (float)((int64_t)e.bid + e.ask) * 0.00005f;
+    q.bid = Fx(e.bid);
+    q.ask = Fx(e.ask);
+    if (q.last > q.high) q.high = q.last;
+    if (q.last < q.low) q.low = q.last;  // a low of 0 (no snapshot yet) stays 0
+    CTickArray& ticks = r->GetTickArray();
+    if (ticks.GetSize() > 0) {
+      TickRecord t = {};
+      t.time = time;
+      t.open = q.open;
+      t.high = q.high;
+      t.low = q.low;
+      t.last = q.last;
+      ticks.Add(t);
+    }
+    CMinuteArray& minutes = r->GetMinuteArray();
+    if (minutes.GetSize() > 0) {
+      MinuteRecord m = {};
+      m.valid = 1;
+      m.time = time;
+      m.price = q.last;
+      minutes.SetByTime(m);
+      minutes.Clean();
+      minutes.SortByTime();
+    }
+    ++updated;
+  }
+  return updated;
+}
+
+std::vector<CString> ReadForexRealtimeCodes(const uint8_t* block, int32_t count) {
+  std::vector<CString> codes;
+  if (!block || count < 1 || (uint32_t)count > kMaxFeedEntries) return codes;
+  codes.reserve(count);
+  CString code;
+  for (int32_t i = 0; i < count; ++i) {
+    code.Format("%u", ReadForexRealtimeEntry(block + kForexRealtimeHeaderSize + i * kForexRealtimeEntrySize).code);
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+int DecodeForexTicks(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
+  if (!block || !param) return -1;
+  uint32_t n = feedwire::GetU32(block, 0);
+  if (n > kMaxFeedEntries) return -1;
+  CSecurity* r = FindForex(list, feedwire::GetU16(param, 0));
+  if (!r) return 0;
+  CTickArray& ticks = r->GetTickArray();
+  for (uint32_t i = 0; i < n; ++i) {
+    ForexTickEntry e = ReadForexTickEntry(block + kForexTicksHeaderSize + i * kForexTickEntrySize);
+    TickRecord t = {};
+    t.time = (int32_t)e.time;
+    t.last = Fx(e.price);
+    ticks.Add(t);
+  }
+  return 1;
+}
+
+int DecodeForexMinutes(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
+  if (!block || !param) return -1;
+  uint32_t start = feedwire::GetU32(block, 0);
+  uint32_t n = feedwire::GetU16(block, 4);
+  CSecurity* r = FindForex(list, feedwire::GetU16(param, 0));
+  if (!r) return 0;
+  CMinuteArray& minutes = r->GetMinuteArray();
+  for (uint32_t i = 0; i < n; ++i) {
+    MinuteRecord m = {};
+    m.valid = 1;
+    m.time = (int32_t)(start + 60 * i);
+    // The only unsigned prices of this library.
+    m.price = (float)feedwire::GetU32(block, kForexMinutesHeaderSize + i * kForexMinuteEntrySize) * kForexScale;
+    minutes.Add(m);
+  }
+  minutes.SortByTime();
+  minutes.Clean();
+  return 1;
+}
+
+int DecodeForexKLines(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
+  if (!block || !param) return -1;
+  uint32_t n = feedwire::GetU32(block, 0);
+  uint32_t period = feedwire::GetU16(param, 2);
+  // A period the terminal never asks for must not land in the day series.
+  if (n > kMaxFeedEntries || period > 8) return -1;
+  CSecurity* r = FindForex(list, feedwire::GetU16(param, 0));
+  if (!r) return 0;
+  std::vector<KLineBar> bars(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    ForexKLineEntry e = ReadForexKLineEntry(block + kForexKLinesHeaderSize + i * kForexKLineEntrySize);
+    KLineBar& b = bars[i];
+    b = KLineBar();
+    b.time = e.time;
+    b.open = Fx(e.open);
+    b.close = Fx(e.close);
+    b.high = Fx(e.high);
+    b.low = Fx(e.low);
+  }
+  StoreKLineReply(*r, (int)period + 1, n, bars.data());
+  return 1;
+}
+
+int DecodeInfoTitles(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
+  if (!block || !param) return -1;
+  InfoTitlesParam p = ReadInfoTitlesParam(param);
+  if (p.count > kMaxFeedEntries) return -1;
+  if (p.kind != 1 && p.kind != 2) return 0;
+  CSecurity* r = FindForex(list, p.code);
+  if (!r) return 0;
+  CInfoArray& infos = r->GetInfoArray((int)p.kind);
+  for (uint32_t i = 0; i < p.count; ++i) {
+    InfoRecord rec = {};
+    if (p.kind == 1) {
+      InfoTitleEntry e = ReadInfoTitleKind1(block + i * kInfoTitleKind1EntrySize);
+      rec.dateValue = (int32_t)e.dateOrValue;
+      CMarketTime t(0);
+      if (t.SetFromDate(e.dateOrValue)) rec.time = t.GetTime();
+      rec.id = (uint16_t)e.id;
+      std::memcpy(rec.title, e.title, sizeof rec.title);
+    } else {
+      InfoTitleEntry e = ReadInfoTitleKind2(block + kInfoTitleKind2Offset + i * kInfoTitleKind2EntrySize);
+      // 1 January 1990 at the entry's hour and minute, as a packed minute.
+      rec.dateValue = (int32_t)(e.dateOrValue % 10000 + 1010000);
+      CMarketTime t(0);
+      if (t.SetFromPacked((uint32_t)rec.dateValue, -1)) rec.time = t.GetTime();
+      rec.id = (uint16_t)e.id;
+      std::memcpy(rec.title, e.title, sizeof rec.title);
+    }
+    rec.title[sizeof rec.title - 1] = 0;
+    infos.AddOrUpdate(rec);
+  }
+  return 1;
+}
+
+int DecodeNewsTitles(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
+  if (!param) return -1;
+  uint32_t n = feedwire::GetU32(param, 0);
+  if (n > kMaxFeedEntries || (n > 0 && !block)) return -1;
+  CInfoArray& news = list.GetNewsArray();
+  for (uint32_t i = 0; i < n; ++i) {
+    NewsTitleEntry e = ReadNewsTitleEntry(block + i * kNewsTitleEntrySize);
+    InfoRecord rec = {};
+    rec.dateValue = (int32_t)e.date;
+    rec.id = (uint16_t)e.id;
+    rec.kind = e.kind;
+    rec.subKind = e.subKind;
+    std::memcpy(rec.title, e.title, sizeof rec.title);
+    rec.title[sizeof rec.title - 1] = 0;
+    news.AddOrUpdate(rec);
+  }
+  return (int)n;
+}
+
+InfoContentAction DecodeInfoContent(CSecurityList& list, const uint8_t* text, const uint8_t* param) {
+  InfoContentAction a;
+  if (!param) return a;
+  InfoContentParam p = ReadInfoContentParam(param);
+  if (p.length > (8u << 20) || (p.length > 0 && !text)) return a;
+  a.valid = true;
+  std::snprintf(a.code, sizeof a.code, "%u", p.code);
+  a.kind = p.kind;
+  a.id = p.id;
+  a.text = text;
+  a.length = p.length;
+  a.isNews = p.code == 9999 && p.kind == 5;
+  if (a.isNews) a.what = InfoContentAction::kNews;
+  CSecurity* r = FindRecord(list, a.code);
+  if (!r) return a;
+  if (p.kind == 4) {
+    a.what = InfoContentAction::kF10;
+    return a;
+  }
+  const CInfoArray& infos = r->GetInfoArray((int)p.kind);
+  for (int i = 0; i < infos.GetSize(); ++i) {
+    const InfoRecord* rec = infos.ElementAt(i);
+    if (rec->id == (uint16_t)p.id) a.fileIds.push_back(rec->id);
+  }
+  if (!a.fileIds.empty()) a.what = InfoContentAction::kInfoFiles;
+  return a;
+}
+
+bool DecodePushedMessage(const uint8_t* text, const uint8_t* param, PushedMessage& out) {
+  if (!param) return false;
+  PushedMessageParam p = ReadPushedMessageParam(param);
+  if (p.length > 0 && !text) return false;
+  out.time = (int32_t)p.time;
+  out.shown = 0;
+  uint32_t n = p.length < sizeof out.text - 1 ? p.length : (uint32_t)sizeof out.text - 1;
+  if (n) std::memcpy(out.text, text, n);
+  out.text[n] = 0;
+  return true;
+}
+
+const char* ForexLinkErrorText() { return "网络异常中断，请重新连接!"; }

@@ -1,0 +1,70 @@
+// Real-time messages of 300 entries decoded into a master list of 2000 securities
+// (1000 forex, 1000 futures), reported as entries per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "market/FeedDecoders.h"
+#include "platform/quotefeed/FeedPayload.h"
+
+using namespace feedpayload;
+
+namespace {
+
+const int32_t kT0 = 1129615200;
+
+void FillMaster(CSecurityList& list) {
+  FeedLinkFlags flags;
+  std::vector<ForexCodeEntry> fx;
+  for (uint32_t i = 0; i < 1000; ++i) {
+    ForexCodeEntry e = {};
+    e.code = 20000 + i;
+    std::snprintf(e.name, sizeof e.name, "FX%u", e.code);
+    fx.push_back(e);
+  }
+  Bytes fxBlock = BuildForexCodeList(kT0, fx);
+  DecodeForexCodeList(list, fxBlock.data(), flags);
+  std::vector<FuturesCodeEntry> qh;
+  for (uint32_t i = 0; i < 1000; ++i) {
+    FuturesCodeEntry e = {};
+    std::snprintf(e.code, sizeof e.code, "cu%04u", i);
+    e.exchange = 'A';
+    e.last = 38000;
+    qh.push_back(e);
+  }
+  Bytes qhBlock = BuildFuturesCodeList(qh);
+  Bytes param = BuildFuturesCodeListParam(1000);
+  FuturesNameTable names;
+  DecodeFuturesCodeList(list, qhBlock.data(), param.data(), names, flags);
+}
+
+void BM_ForexRealtime300(benchmark::State& state) {
+  CSecurityList list;
+  FillMaster(list);
+  std::vector<ForexRealtimeEntry> entries;
+  for (uint32_t i = 0; i < 300; ++i) entries.push_back({20000 + (i * 7) % 1000, 12000 + (int32_t)i, 12010 + (int32_t)i});
+  Bytes block = BuildForexRealtime(kT0, entries);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeForexRealtime(list, block.data(), 300));
+  state.SetItemsProcessed(state.iterations() * 300);
+}
+BENCHMARK(BM_ForexRealtime300);
+
+void BM_FuturesRealtime300(benchmark::State& state) {
+  CSecurityList list;
+  FillMaster(list);
+  std::vector<FuturesRealtimeEntry> entries(300);
+  for (uint32_t i = 0; i < 300; ++i) {
+    std::snprintf(entries[i].code, sizeof entries[i].code, "cu%04u", (i * 7) % 1000);
+    entries[i].time = (uint32_t)kT0 + i;
+    entries[i].last = 38000 + i;
+    entries[i].volume = 1000 + i;
+  }
+  Bytes block = BuildFuturesRealtime(entries);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeFuturesRealtime(list, block.data(), 300));
+  state.SetItemsProcessed(state.iterations() * 300);
+}
+BENCHMARK(BM_FuturesRealtime300);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+// The main frame's handlers of the foreign-exchange library's messages: decode into
+// the master list, write the received texts under DATA, pass the same message on
+// to the views that show that kind of data.
+#include <cstdio>
+
+#include "market/FeedDecoders.h"
+#include "market/SecurityList.h"
+#include "platform/quotefeed/QuoteMessages.h"
+#include "zolt/MainFrame.h"
+#include "zolt/QuoteLibraries.h"
+#include "zolt/ViewAccess.h"
+#include "zolt/ZOLTApp.h"
+#include "zolt/settings/AppSettings.h"
+#include "zolt/settings/PathHelpers.h"
+#include "zolt/views/SListView.h"
+
+namespace {
+
+void Notify(CView* view, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (view != nullptr && ::IsWindow(view->GetSafeHwnd())) ::PostMessageA(view->GetSafeHwnd(), message, wParam, lParam);
+}
+
+// Creates or truncates the file and writes exactly the text's bytes; a file that
+// cannot be opened is skipped.
+void WriteFeedText(const CString& path, const uint8_t* text, uint32_t length) {
+  CreateDirectoryChain(path);
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return;
+  if (length) std::fwrite(text, 1, length, f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+FeedLinkFlags CMainFrame::LinkFlags() const {
+  FeedLinkFlags f;
+  f.forex = m_bForexLinked ? 1 : 0;
+  f.futures = m_bFuturesLinked ? 1 : 0;
+  return f;
+}
+
+void CMainFrame::PostToConnectDialog(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (::IsWindow(m_wndConnectDlg.GetSafeHwnd())) ::PostMessageA(m_wndConnectDlg.GetSafeHwnd(), message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnForexRealtime(WPARAM wParam, LPARAM lParam) {
+  if (DecodeForexRealtime(GetSecurityList(), (const uint8_t*)wParam, (int32_t)lParam) < 0) return 0;
+  Notify(GetQuoteListView(), WM_FOREX_REALTIME, wParam, lParam);
+  Notify(GetRealTimeView(), WM_FOREX_REALTIME, wParam, lParam);
+  Notify(GetGraphView(), WM_FOREX_REALTIME, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexCodeList(WPARAM wParam, LPARAM lParam) {
+  if (!GetFeedAdapter().IsForexOpen()) return 0;
+  FeedLinkFlags flags = LinkFlags();
+  int both = DecodeForexCodeList(GetSecurityList(), (const uint8_t*)lParam, flags);
+  if (both < 0) return 0;
+  m_bForexLinked = TRUE;
+  if (both > 0) PostToConnectDialog(WM_FOREX_CODELIST, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexSnapshot(WPARAM wParam, LPARAM lParam) {
+  if (DecodeForexSnapshot(GetSecurityList(), (const uint8_t*)lParam) < 0) return 0;
+  Notify(GetQuoteListView(), WM_FOREX_SNAPSHOT, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexTicks(WPARAM wParam, LPARAM lParam) {
+  if (DecodeForexTicks(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  Notify(GetRealTimeView(), WM_FOREX_TICKS, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexMinutes(WPARAM wParam, LPARAM lParam) {
+  if (DecodeForexMinutes(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  Notify(GetRealTimeView(), WM_FOREX_MINUTES, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexKLines(WPARAM wParam, LPARAM lParam) {
+  if (DecodeForexKLines(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  Notify(GetGraphView(), WM_FOREX_KLINES, wParam, lParam);
+  Notify(GetHistoryListView(), WM_FOREX_KLINES, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexIgnored(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnForexLinkError(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 0) {
+    m_bForexLinked = FALSE;
+    AfxMessageBox(ForexLinkErrorText(), MB_OK | MB_ICONWARNING);
+  } else if (wParam == 1) {
+    PostToConnectDialog(WM_FOREX_LINKERROR, 1, lParam);
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnForexLinkDown(WPARAM wParam, LPARAM lParam) {
+  m_bForexLinked = FALSE;
+  PostToConnectDialog(WM_FOREX_LOGINREFUSED, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnInfoTitles(WPARAM wParam, LPARAM lParam) {
+  if (DecodeInfoTitles(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  Notify(GetRealTimeView(), WM_INFO_TITLES, wParam, lParam);
+  Notify(GetGraphView(), WM_INFO_TITLES, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnInfoContent(WPARAM wParam, LPARAM lParam) {
+  InfoContentAction a = DecodeInfoContent(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam);
+  if (!a.valid) return 0;
+  const CString& home = GetAppSettings().GetHomeDir();
+  CString path;
+  if (a.isNews) {
+    path.Format("%sDATA\\Econ\\%u", (LPCTSTR)home, a.id);
+    WriteFeedText(path, a.text, a.length);
+  }
+  if (a.what == InfoContentAction::kF10) {
+    path.Format("%sDATA\\%s.F10", (LPCTSTR)home, a.code);
+    WriteFeedText(path, a.text, a.length);
+    Notify(GetF10View(), WM_INFO_CONTENT, wParam, lParam);
+    return 0;
+  }
+  for (uint16_t id : a.fileIds) {
+    path.Format("%sDATA\\HISTORY\\%s\\INFOFILE\\%d", (LPCTSTR)home, a.code, (int)id);
+    WriteFeedText(path, a.text, a.length);
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnPushedMessage(WPARAM wParam, LPARAM lParam) {
+  PushedMessage m;
+  if (DecodePushedMessage((const uint8_t*)wParam, (const uint8_t*)lParam, m)) m_arrPushed.Add(m);
+  return 0;
+}
+
+LRESULT CMainFrame::OnNewsTitles(WPARAM wParam, LPARAM lParam) {
+  DecodeNewsTitles(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam);
+  return 0;
+}

@@ -1,0 +1,36 @@
+// A plain-text picture of the terminal's state for tests that drive ZOLT.exe from
+// outside: they send the registered message and read the file it writes. Nothing
+// in it is secret (no proxy settings), and users never see it.
+#pragma once
+
+#include <string>
+
+#include "market/SecurityList.h"
+
+struct StateDumpFrame {
+  int forexLinked;
+  int futuresLinked;
+  int commentaryCount;
+};
+
+// Lines, tab-separated:
+//   links <forex> <futures>
+//   commentary <count>
+//   news <count>, then one "title <kind> <title>" line per news title
+//   securities <count>, then one line per record of the list:
+//   security <tag> <code> <name> <last> <bars of cycles 1..12, comma-separated>
+//            <ticks> <minutes> <kind-2 titles> <other titles>
+// Tabs and line breaks inside texts become spaces, so every line stays one record.
+std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame);
+
+// The market tag as its four letters ("JZWH"); "????" for a tag that is not
+// four printable letters.
+std::string MarketTagText(MarketTag tag);
+
+// Relative to the program directory: tests find the file without being told.
+constexpr const char* kStateDumpFile = "DATA\\StateDump.txt";
+
+// The registered window message the main frame answers by writing the file; the
+// reply is 1 when the file was written. Tests register the same name.
+constexpr const char* kStateDumpMessageName = "Zolt.StateDump";
+unsigned int StateDumpMessage();  // Windows only
