@@ -1,13 +1,16 @@
 // ZOLT.exe from a suite folder, under Wine and Xvfb: its main window, caption,
-// menu, about box, a second copy, a screenshot and a clean close.
+// menu, about box, a second copy, its pixels on the screen and a clean close.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/zolt/ZoltExeSupport.h"
+#include "zolt/settings/AppSettings.h"
+#include "zolt/views/QuoteListTable.h"
 
 namespace {
 
@@ -49,6 +52,86 @@ Screen Grab(RECT& rc) {
   DeleteDC(mem);
   ReleaseDC(nullptr, screenDC);
   return shot;
+}
+
+// A bitmap file as 0x00RRGGBB pixels, top row first; empty when it cannot be read.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;
+};
+
+Picture LoadPicture(const std::string& path) {
+  Picture pic;
+  HBITMAP bmp = (HBITMAP)LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+  BITMAP bm;
+  if (bmp == nullptr || !GetObjectA(bmp, sizeof bm, &bm)) return pic;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> px((size_t)bm.bmWidth * bm.bmHeight);
+  HDC screenDC = GetDC(nullptr);
+  int rows = GetDIBits(screenDC, bmp, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screenDC);
+  DeleteObject(bmp);
+  if (rows != bm.bmHeight) return pic;
+  for (uint32_t& x : px) x &= 0xFFFFFF;
+  pic.width = bm.bmWidth;
+  pic.height = bm.bmHeight;
+  pic.px = std::move(px);
+  return pic;
+}
+
+// The picture shows somewhere inside `area` (screen coordinates) of a shot taken
+// of `shotRect`, pixel for pixel.
+bool Contains(const Screen& shot, const RECT& shotRect, const RECT& area, const Picture& pic) {
+  for (int y = area.top; y + pic.height <= area.bottom; ++y)
+    for (int x = area.left; x + pic.width <= area.right; ++x) {
+      bool same = true;
+      for (int py = 0; same && py < pic.height; ++py)
+        for (int px = 0; same && px < pic.width; ++px) {
+          int sx = x + px - shotRect.left, sy = y + py - shotRect.top;
+          same = sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height &&
+                 shot.px[(size_t)sy * shot.width + sx] == pic.px[(size_t)py * pic.width + px];
+        }
+      if (same) return true;
+    }
+  return false;
+}
+
+// Share of the shot's pixels inside `area` (screen coordinates) that have the
+// colour, leaving out the rectangles in `skip`.
+double Share(const Screen& shot, const RECT& shotRect, const RECT& area, COLORREF colour, const std::vector<RECT>& skip) {
+  long same = 0, all = 0;
+  for (int y = std::max(area.top, shotRect.top); y < std::min(area.bottom, shotRect.top + shot.height); ++y)
+    for (int x = std::max(area.left, shotRect.left); x < std::min(area.right, shotRect.left + shot.width); ++x) {
+      POINT pt = {x, y};
+      bool skipped = false;
+      for (const RECT& r : skip) skipped = skipped || PtInRect(&r, pt);
+      if (skipped) continue;
+      ++all;
+      same += shot.At(x - shotRect.left, y - shotRect.top) == colour;
+    }
+  return all == 0 ? 0.0 : (double)same / all;
+}
+
+HWND FindChildOfClass(HWND parent, const char* cls) {
+  struct Ctx {
+    const char* cls;
+    HWND found;
+  } ctx = {cls, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM l) WINAPI -> BOOL {
+        Ctx* c = (Ctx*)l;
+        if (ClassOf(h) != c->cls) return TRUE;
+        c->found = h;
+        return FALSE;
+      },
+      (LPARAM)&ctx);
+  return ctx.found;
 }
 
 class ZoltExe : public ::testing::Test {
@@ -284,12 +367,48 @@ TEST_F(ZoltExe, ServerSelectionIsDrawnOnTheScreen) {
   }
 }
 
-// For people to look at; nothing is asserted about the pixels.
-TEST_F(ZoltExe, ScreenshotOfTheMainWindowIsKept) {
+// The main window on the screen as the program draws it with its defaults: the
+// caption strip carries the title bitmap of the face folder, and the quote list
+// shows its background around the server selection. The screenshot is kept for
+// people to look at.
+TEST_F(ZoltExe, MainWindowOnTheScreenShowsTheCaptionStripAndTheQuoteList) {
   ASSERT_NE(mainWnd, nullptr);
   SetForegroundWindow(mainWnd);
   RedrawWindow(mainWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Sleep(500);
+  const Picture title = LoadPicture(suite + "\\face\\title.bmp");
+  ASSERT_GT(title.width, 0) << "face\\title.bmp";
+  HWND grid = FindChildOfClass(mainWnd, "MFCGridCtrl");
+  ASSERT_NE(grid, nullptr) << "the quote list's grid";
+  const COLORREF background = CAppSettings().GetColor(kColorListBackground);
+  bool titleShown = false;
+  double listShare = 0;
+  // What was painted reaches the screen a moment later: look until it shows.
+  WaitFor(
+      [&] {
+        RECT rc;
+        GetWindowRect(mainWnd, &rc);
+        Screen shot = Grab(rc);
+        RECT client;
+        GetClientRect(mainWnd, &client);
+        MapWindowPoints(mainWnd, nullptr, (LPPOINT)&client, 2);
+        // The strip is the top 30 pixels of the client area.
+        RECT strip = {client.left, client.top, client.right, client.top + 30};
+        titleShown = Contains(shot, rc, strip, title);
+        // Below the header and the first row, whatever the server selection leaves free.
+        RECT list;
+        GetWindowRect(grid, &list);
+        list.top += 50;
+        std::vector<RECT> skip;
+        for (HWND c = GetWindow(mainWnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+          RECT r;
+          if (IsDialog(c) && IsWindowVisible(c) && GetWindowRect(c, &r)) skip.push_back(r);
+        }
+        listShare = Share(shot, rc, list, background, skip);
+        return titleShown && listShare > 0.95;
+      },
+      10000);
+  EXPECT_TRUE(titleShown) << "the title bitmap in the caption strip";
+  EXPECT_GT(listShare, 0.95) << "the quote list's background";
   EXPECT_TRUE(SaveWindowPng(mainWnd, WinPath(ZOLT_SCREENSHOT)));
 }
 
