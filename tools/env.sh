@@ -13,6 +13,7 @@ export TZ=CST-8             # market time is China time, without daylight saving
 zolt_configure_and_build() {  # tree-name, extra cmake args...
   local tree=$1; shift
   local dir=$ZOLT_BUILD/$tree
+  mkdir -p "$ZOLT_BUILD"
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ZOLT_ROOT" -B "$dir" -G Ninja "$@" >"$ZOLT_BUILD/$tree-configure.log" 2>&1 ||
       { cat "$ZOLT_BUILD/$tree-configure.log" >&2; return 1; }

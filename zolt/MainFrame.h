@@ -89,7 +89,7 @@ class CMainFrame : public CGuiMDIFrame {
   const CArray<PushedMessage, const PushedMessage&>& GetPushedMessages() const { return m_arrPushed; }
   CConnectDlg& GetConnectDlg() { return m_wndConnectDlg; }
   CServerSelectDlg& GetServerSelectDlg() { return m_wndServerSelectDlg; }
-  LRESULT OnStateDump(WPARAM wParam, LPARAM lParam);  // for tests driving ZOLT.exe (StateDumpWin.cpp)
+  LRESULT OnStateDump(WPARAM wParam, LPARAM lParam);  // for tests driving ZOLT.exe (MainFrameStateDump.cpp)
 
  protected:
   BOOL CreateToolBar();
