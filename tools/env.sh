@@ -48,6 +48,10 @@ zolt_wine_start() {
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1
   wine wineboot -i </dev/null >/dev/null 2>&1 || true
+  # The desktop's own process too: a prefix made new starts it while it boots,
+  # an existing one does not, and one that a test's first window starts inherits
+  # that test's output, so CTest waits until it goes idle (some 14 s a test).
+  wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &
 }
 
 zolt_wine_stop() {
