@@ -4,6 +4,7 @@
 // runs of bars so that stepping the smoothed line bar by bar costs O(1).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // How long the next run is: short at first, so that a single request costs

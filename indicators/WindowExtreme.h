@@ -6,6 +6,7 @@
 // values are those of the windows themselves, exactly.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // out[i - first] = the extreme of value(j) over j = i - n + 1 .. i, for i from
