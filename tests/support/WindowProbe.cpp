@@ -1,0 +1,130 @@
+// Loaded into a running program by an end-to-end test: writes what another
+// process cannot read of its windows (list views, date pickers) to
+// WindowProbe.txt beside this library, then unloads itself. One line a fact,
+// fields separated by tabs, text in the program's code page:
+//   list<TAB>dialog title<TAB>control id<TAB>rows<TAB>columns
+//   column<TAB>control id<TAB>index<TAB>text
+//   row<TAB>control id<TAB>index<TAB>image<TAB>state<TAB>left,top,right,bottom<TAB>text of column 0<TAB>...
+// (the row's bounds in the list's client coordinates)
+//   date<TAB>dialog title<TAB>control id<TAB>YYYYMMDD
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+HMODULE g_self = nullptr;
+
+struct Found {
+  std::vector<HWND> lists, dates;
+};
+
+std::string Text(HWND h) {
+  char buf[512] = {0};
+  GetWindowTextA(h, buf, sizeof(buf));
+  return buf;
+}
+
+std::string ClassOf(HWND h) {
+  char buf[64] = {0};
+  GetClassNameA(h, buf, sizeof(buf));
+  return buf;
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM l) {
+  Found* f = (Found*)l;
+  std::string cls = ClassOf(h);
+  if (cls == WC_LISTVIEWA) f->lists.push_back(h);
+  if (cls == DATETIMEPICK_CLASSA) f->dates.push_back(h);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectTop(HWND h, LPARAM l) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid == GetCurrentProcessId() && IsWindowVisible(h)) EnumChildWindows(h, CollectChild, l);
+  return TRUE;
+}
+
+// The dialog or top-level window a control belongs to.
+std::string OwnerTitle(HWND h) {
+  HWND p = GetParent(h);
+  while (p != nullptr && (GetWindowLongA(p, GWL_STYLE) & WS_CHILD) && ClassOf(p) != "#32770") p = GetParent(p);
+  return p ? Text(p) : std::string();
+}
+
+void DumpList(FILE* f, HWND list) {
+  int id = GetDlgCtrlID(list);
+  HWND header = (HWND)SendMessageA(list, LVM_GETHEADER, 0, 0);
+  int cols = header ? (int)SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) : 0;
+  int rows = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  fprintf(f, "list\t%s\t%d\t%d\t%d\n", OwnerTitle(list).c_str(), id, rows, cols);
+  for (int c = 0; c < cols; c++) {
+    char buf[256] = {0};
+    LVCOLUMNA col = {};
+    col.mask = LVCF_TEXT;
+    col.pszText = buf;
+    col.cchTextMax = sizeof(buf);
+    SendMessageA(list, LVM_GETCOLUMNA, c, (LPARAM)&col);
+    fprintf(f, "column\t%d\t%d\t%s\n", id, c, buf);
+  }
+  for (int r = 0; r < rows; r++) {
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    item.iItem = r;
+    item.stateMask = (UINT)-1;
+    SendMessageA(list, LVM_GETITEMA, 0, (LPARAM)&item);
+    RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, r, (LPARAM)&bounds);
+    fprintf(f, "row\t%d\t%d\t%d\t%u\t%ld,%ld,%ld,%ld", id, r, item.iImage, item.state, bounds.left, bounds.top,
+            bounds.right, bounds.bottom);
+    for (int c = 0; c < (cols > 0 ? cols : 1); c++) {
+      char buf[512] = {0};
+      LVITEMA sub = {};
+      sub.iSubItem = c;
+      sub.pszText = buf;
+      sub.cchTextMax = sizeof(buf);
+      SendMessageA(list, LVM_GETITEMTEXTA, r, (LPARAM)&sub);
+      fprintf(f, "\t%s", buf);
+    }
+    fprintf(f, "\n");
+  }
+}
+
+DWORD WINAPI Run(LPVOID) {
+  char path[MAX_PATH] = {0};
+  GetModuleFileNameA(g_self, path, MAX_PATH);
+  std::string out(path);
+  out = out.substr(0, out.find_last_of('\\') + 1) + "WindowProbe.txt";
+  std::string tmp = out + ".part";
+  Found found;
+  EnumWindows(CollectTop, (LPARAM)&found);
+  FILE* f = fopen(tmp.c_str(), "wb");
+  if (f != nullptr) {
+    // The controls answer on the program's own thread.
+    for (HWND list : found.lists) DumpList(f, list);
+    for (HWND date : found.dates) {
+      SYSTEMTIME st = {};
+      if (SendMessageA(date, DTM_GETSYSTEMTIME, 0, (LPARAM)&st) == GDT_VALID)
+        fprintf(f, "date\t%s\t%d\t%04d%02d%02d\n", OwnerTitle(date).c_str(), GetDlgCtrlID(date), st.wYear, st.wMonth,
+                st.wDay);
+    }
+    fclose(f);
+    MoveFileExA(tmp.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  FreeLibraryAndExitThread(g_self, 0);
+  return 0;
+}
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE hInst, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    g_self = hInst;
+    DisableThreadLibraryCalls(hInst);
+    HANDLE h = CreateThread(nullptr, 0, Run, nullptr, 0, nullptr);
+    if (h) CloseHandle(h);
+  }
+  return TRUE;
+}
