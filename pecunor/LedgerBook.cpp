@@ -499,20 +499,42 @@ CString FmtInt(int64_t v) {
 }
 }  // namespace
 
+CString CLedgerBook::HoldingCell(size_t row, int column) const {
+  if (row >= holdings.size()) return CString();
+  const HoldingRecord& h = holdings[row];
+  const StockCurInfoEntry* e = StockAt(h.stock);
+  if (e == nullptr) return CString();
+  double p = e->price, c = h.cost, q = h.quantity;
+  bool none = h.quantity <= 0;  // sold out (or a file that sells more than it bought)
+  auto fee = [&] { return ComputeFee(fees, h.quantity, p, e->code); };
+  switch (column) {
+    case 0: return ShownCode(e->code);
+    case 1: return CString(e->name);
+    case 2: return FormatPrice(p, e->code);
+    case 3: return none ? CString() : FormatPrice(c / q, e->code);
+    case 4: return FmtInt(h.quantity);
+    case 5: return Fmt("%.2f", q * p);
+    case 6: return none ? CString() : FormatPrice((fee() + c) / q, e->code);
+    case 7: return Fmt("%.2f", h.realised);
+    case 8: return none ? CString() : Fmt("%.2f", q * p - c - fee());
+    default: return CString();
+  }
+}
+
 TextRows CLedgerBook::HoldingRows() const {
   TextRows rows;
-  for (const HoldingRecord& h : holdings) {
-    const StockCurInfoEntry* e = StockAt(h.stock);
-    if (e == nullptr) continue;
-    double p = e->price, c = h.cost, q = h.quantity;
-    double f = ComputeFee(fees, h.quantity, p, e->code);
-    bool none = h.quantity <= 0;  // sold out (or a file that sells more than it bought)
-    rows.push_back({ShownCode(e->code), CString(e->name), FormatPrice(p, e->code),
-                    none ? CString() : FormatPrice(c / q, e->code), FmtInt(h.quantity), Fmt("%.2f", q * p),
-                    none ? CString() : FormatPrice((f + c) / q, e->code), Fmt("%.2f", h.realised),
-                    none ? CString() : Fmt("%.2f", q * p - c - f)});
+  for (size_t i = 0; i < holdings.size(); i++) {
+    if (StockAt(holdings[i].stock) == nullptr) continue;
+    std::vector<CString> row;
+    for (int c = 0; c < 9; c++) row.push_back(HoldingCell(i, c));
+    rows.push_back(std::move(row));
   }
   return rows;
+}
+
+CString CLedgerBook::EntryCell(size_t row, int column, bool stockView) const {
+  if (row >= entries.size() || column < 0 || column > 7) return CString();
+  return EntryText(entries[row], column, stockView);
 }
 
 CString CLedgerBook::EntryText(const LedgerEntry& e, int column, bool stockView) const {
@@ -558,27 +580,21 @@ CString CLedgerBook::EntryText(const LedgerEntry& e, int column, bool stockView)
   return s;
 }
 
-TextRows CLedgerBook::AllTransactionRows() const {
+namespace {
+TextRows EntryRows(const CLedgerBook& book, bool stockView) {
   TextRows rows;
-  rows.reserve(entries.size());
-  for (const LedgerEntry& e : entries) {
+  rows.reserve(book.entries.size());
+  for (size_t i = 0; i < book.entries.size(); i++) {
     std::vector<CString> row;
-    for (int c = 0; c < 8; c++) row.push_back(EntryText(e, c, false));
+    for (int c = 0; c < 8; c++) row.push_back(book.EntryCell(i, c, stockView));
     rows.push_back(std::move(row));
   }
   return rows;
 }
+}  // namespace
 
-TextRows CLedgerBook::StockHistoryRows() const {
-  TextRows rows;
-  rows.reserve(entries.size());
-  for (const LedgerEntry& e : entries) {
-    std::vector<CString> row;
-    for (int c = 0; c < 8; c++) row.push_back(EntryText(e, c, true));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
+TextRows CLedgerBook::AllTransactionRows() const { return EntryRows(*this, false); }
+TextRows CLedgerBook::StockHistoryRows() const { return EntryRows(*this, true); }
 
 void CLedgerBook::SummaryLines(CString& first, CString& second) const {
   first.Empty();

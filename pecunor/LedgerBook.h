@@ -131,6 +131,11 @@ class CLedgerBook {
   bool RestoreBackup(const ParsedBackup& backup, IAccountPrompt& prompt);
 
   // ---- what the views show ----
+  // One cell at a time, for a list that asks only for the rows it shows (a
+  // column outside the set gives an empty text).
+  CString HoldingCell(size_t row, int column) const;
+  CString EntryCell(size_t row, int column, bool stockView) const;
+  // Every row, for whoever wants them all.
   TextRows HoldingRows() const;
   TextRows AllTransactionRows() const;
   TextRows StockHistoryRows() const;

@@ -1,5 +1,7 @@
 #include "pecunor/LedgerDlg.h"
 
+#include <algorithm>
+
 #include "pecunor/AccountDlg.h"
 #include "pecunor/LedgerText.h"
 #include "pecunor/Messages.h"
@@ -69,8 +71,10 @@ BOOL CLedgerDlg::OnInitDialog() {
   HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_LEDGER));
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
+  KeepOnScreen();
   RememberLayout();
   m_trans.SubclassDlgItem(IDC_TRANS_LIST, this);
+  m_trans.Bind(&m_book);
   m_trans.SetupHoldingColumns();
   m_trans.SetExtendedStyle(m_trans.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   m_accounts.SubclassDlgItem(IDC_ACCOUNT_LIST, this);
@@ -97,6 +101,19 @@ BOOL CLedgerDlg::OnInitDialog() {
   m_chart.Rebuild();
   ShowViewArea();
   return TRUE;
+}
+
+// Centred on a small host window, the dialog could start above the screen's top
+// edge, its caption out of reach.
+void CLedgerDlg::KeepOnScreen() {
+  CRect window, work;
+  GetWindowRect(&window);
+  if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return;
+  int x = (std::min)((int)window.left, (int)work.right - window.Width());
+  int y = (std::min)((int)window.top, (int)work.bottom - window.Height());
+  x = (std::max)(x, (int)work.left);
+  y = (std::max)(y, (int)work.top);
+  if (x != window.left || y != window.top) SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CLedgerDlg::RememberLayout() {
@@ -285,7 +302,7 @@ void CLedgerDlg::Refresh() {
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DELETE_RECORD), FALSE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MODIFY_RECORD), FALSE);
     SetColumnsForView();
-    m_trans.FillHoldings(m_book);
+    m_trans.FillHoldings();
     m_book.SummaryLines(first, second);
   } else {
     if (CountSelectedAccounts() == 1) EnableRecordButtons(true);
@@ -293,11 +310,11 @@ void CLedgerDlg::Refresh() {
     m_book.BuildAllEntries();
     SetColumnsForView();
     if (m_nView == 2) {
-      m_trans.FillAllTransactions(m_book);
+      m_trans.FillAllTransactions();
       m_book.SummaryLines(first, second);
     } else {
       m_book.BuildStockEntries((size_t)(m_nView - 3));
-      m_trans.FillStockHistory(m_book);
+      m_trans.FillStockHistory();
       m_book.StockSummaryLines((size_t)(m_nView - 3), first, second);
     }
   }

@@ -57,6 +57,7 @@ class CLedgerDlg : public CDialog {
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint() override;
 
+  void KeepOnScreen();
   void RememberLayout();
   void ShowViewArea();
   void SetColumnsForView();

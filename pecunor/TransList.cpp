@@ -1,5 +1,9 @@
 #include "pecunor/TransList.h"
 
+BEGIN_MESSAGE_MAP(CTransList, CListCtrl)
+  ON_NOTIFY_REFLECT(LVN_GETDISPINFOA, OnGetDispInfo)
+END_MESSAGE_MAP()
+
 namespace {
 struct Column {
   const char* text;
@@ -14,7 +18,7 @@ const Column kStockColumns[] = {{"时间", 60},   {"操作", 110}, {"成交价",
 }  // namespace
 
 void CTransList::SetColumns(ColumnSet set) {
-  DeleteAllItems();
+  SetItemCountEx(0);
   while (GetColumnCount() > 0) DeleteColumn(0);
   const Column* cols = set == kHoldings ? kHoldingColumns : set == kAllTransactions ? kAllColumns : kStockColumns;
   int n = set == kHoldings ? 9 : 8;
@@ -22,14 +26,20 @@ void CTransList::SetColumns(ColumnSet set) {
   m_set = set;
 }
 
-void CTransList::Fill(const TextRows& rows) {
-  SetRedraw(FALSE);
-  DeleteAllItems();
-  for (size_t r = 0; r < rows.size(); r++) {
-    if (rows[r].empty()) continue;
-    int item = InsertItem((int)r, rows[r][0]);
-    for (size_t c = 1; c < rows[r].size(); c++) SetItemText(item, (int)c, rows[r][c]);
-  }
-  SetRedraw(TRUE);
+void CTransList::Fill(size_t rows) {
+  SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  SetItemCountEx((int)rows);
   Invalidate();
+}
+
+void CTransList::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
+  *pResult = 0;
+  LVITEMA& item = ((NMLVDISPINFOA*)pNMHDR)->item;
+  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0 || m_pBook == nullptr) return;
+  CString text;
+  if (item.iItem >= 0) {
+    if (m_set == kHoldings) text = m_pBook->HoldingCell((size_t)item.iItem, item.iSubItem);
+    else text = m_pBook->EntryCell((size_t)item.iItem, item.iSubItem, m_set == kStockHistory);
+  }
+  lstrcpynA(item.pszText, text, item.cchTextMax);
 }

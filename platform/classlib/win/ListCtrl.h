@@ -37,6 +37,8 @@ class CListCtrl : public CWnd {
   int InsertItem(const LVITEMA* pItem) { return (int)SendMessage(LVM_INSERTITEMA, 0, (LPARAM)pItem); }
   BOOL DeleteItem(int nItem) { return (BOOL)SendMessage(LVM_DELETEITEM, nItem); }
   BOOL DeleteAllItems() { return (BOOL)SendMessage(LVM_DELETEALLITEMS); }
+  // A list without texts of its own (LVS_OWNERDATA): how many rows it shows.
+  void SetItemCountEx(int iCount, DWORD dwFlags = 0) { SendMessage(LVM_SETITEMCOUNT, iCount, dwFlags); }
   BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
   CString GetItemText(int nItem, int nSubItem) const;
   BOOL SetItemData(int nItem, DWORD_PTR dwData);
