@@ -147,6 +147,18 @@ TEST_F(Ledger, ScriptedSequenceGivesProfitsHoldingsCashRowsAndSummaries) {
   EXPECT_EQ(book->CheckSellQuantity("A00001", 1), 1);
 }
 
+TEST_F(Ledger, SellingPartOfAHoldingTakesItsShareOfTheCost) {
+  int pf = book->AddStockEntry("600000");
+  book->InsertRecord(Jia(), Rec(kBuy, 20240103, pf, 10.00, 1000, 41.00));
+  book->InsertRecord(Jia(), Rec(kSell, 20240105, pf, 12.00, 400, 10));
+  EXPECT_NEAR(Jia().records[1].profit, 773.60, 1e-9);  // 4800 - 10 - 10041 * 0.4
+  book->BuildHoldings();
+  ASSERT_EQ(book->holdings.size(), 1u);
+  EXPECT_EQ(book->holdings[0].quantity, 600);
+  EXPECT_NEAR(book->holdings[0].cost, 6024.60, 1e-9);
+  EXPECT_NEAR(book->holdings[0].realised, 773.60, 1e-9);
+}
+
 TEST_F(Ledger, SoldOutStockStaysWithEmptyCostColumnsAndItsRealisedProfit) {
   int pf = book->AddStockEntry("600000");
   book->InsertRecord(Jia(), Rec(kBuy, 20240103, pf, 10.00, 1000, 41));

@@ -213,7 +213,7 @@ TEST(PecunorExe, FirstUseCreatesAnAccountThenTheFeeTableAndSavesOnEscape) {
   EXPECT_EQ(ReadFile(suite.Invest("Parameter.vtl")).size(), 14u * 100u);
 
   // Escape saves and closes; the host stays.
-  PostMessageA(ledger, WM_COMMAND, IDCANCEL, 0);
+  PressKey(GetDlgItem(ledger, kAdd), VK_ESCAPE);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(ledger); }, 10000));
   EXPECT_TRUE(suite.Running());
   file = ParseTransactionFile(ReadFile(suite.Invest("Transaction.vtl")));
@@ -293,6 +293,26 @@ TEST_F(SampleLedger, WrongPasswordThenTheViewsShowTheLedgerWithTheHostsPrices) {
   ChooseView(ledger, 2);
   WaitForRows(suite, kTransList, 9);
   EXPECT_TRUE(SaveWindowPng(ledger, PECUNOR_SCREENSHOT));
+
+  // The layout follows the dialog's size: the list grows with it, the accounts,
+  // the remark and their buttons keep to the bottom edge.
+  auto rectOf = [&](int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(ledger, id), &r);
+    return r;
+  };
+  RECT dlg, list = rectOf(kTransList), accounts = rectOf(kAccountList), remark = rectOf(kRemark);
+  GetWindowRect(ledger, &dlg);
+  SetWindowPos(ledger, nullptr, 0, 0, dlg.right - dlg.left + 120, dlg.bottom - dlg.top + 80,
+               SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitFor([&] { return rectOf(kTransList).right - rectOf(kTransList).left == list.right - list.left + 120; },
+                      10000));
+  RECT grown = rectOf(kTransList), moved = rectOf(kAccountList), remarkMoved = rectOf(kRemark);
+  EXPECT_EQ(grown.bottom - grown.top, list.bottom - list.top + 80);
+  EXPECT_EQ(moved.top, accounts.top + 80);
+  EXPECT_EQ(moved.right - moved.left, accounts.right - accounts.left);
+  EXPECT_EQ(remarkMoved.left, remark.left);
+  EXPECT_EQ(remarkMoved.top, remark.top + 80);
 }
 
 TEST_F(SampleLedger, TheTickCombinesAccountsAfterTheirPasswordAndTheNameSelectsOneAlone) {
