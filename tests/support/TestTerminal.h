@@ -1,13 +1,15 @@
 // What the terminal's window tests share: the application, document and main
 // frame made as start-up makes them, a message pump that runs the class
-// library's pre-translation, pictures of drawings and of the screen as 32-bit
-// pixels kept as PNG files, and (QuoteServerPorts.h) the ports of a running quote server.
+// library's pre-translation, pictures of drawings (Rendering.h) and of the
+// screen as 32-bit pixels kept as PNG files, and (QuoteServerPorts.h) the ports
+// of a running quote server.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "tests/support/QuoteServerPorts.h"
+#include "tests/support/Rendering.h"
 #include "zolt/MainFrame.h"
 #include "zolt/ZOLTApp.h"
 #include "zolt/ZOLTDoc.h"
@@ -55,30 +57,6 @@ class TestTerminal {
   CTestZoltApp app;
   CZOLTDoc* doc = nullptr;
   CMainFrame* frame = nullptr;
-};
-
-// A 32-bit picture (BGRX pixels, top row first) drawn by a callback into a
-// memory context.
-class Rendering {
- public:
-  Rendering(int width, int height, const std::function<void(CDC*)>& draw);
-  ~Rendering();
-  Rendering(const Rendering&) = delete;
-  Rendering& operator=(const Rendering&) = delete;
-
-  int Width() const { return m_width; }
-  int Height() const { return m_height; }
-  COLORREF Pixel(int x, int y) const;
-  // Counts the pixels of one colour inside a rectangle.
-  int CountPixels(const RECT& r, COLORREF colour) const;
-  void SavePng(const char* path) const;
-
- private:
-  int m_width, m_height;
-  HDC m_hdc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_old = nullptr;
-  DWORD* m_bits = nullptr;
 };
 
 // The window as it is on the screen, for people to look at.

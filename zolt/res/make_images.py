@@ -133,10 +133,41 @@ def caption_buttons(x, y):
     return ink if on else face
 
 
+def info_marker(x, y):
+    # a gold diamond with a dark centre dot on black, which the chart leaves
+    # transparent
+    d = abs(x - 4.5) + abs(y - 4.5)
+    if d <= 1.0:
+        return NAVY
+    if d <= 4.5:
+        return GOLD
+    return (0, 0, 0)
+
+
+def panel_toggle(pointing_right):
+    # a raised grey button with a triangle: right while the panel shows (a
+    # press hides it), left while it is hidden
+    def px(x, y):
+        if y == 0 or x == 0:
+            return WHITE
+        if y == 14 or x == 19:
+            return (64, 64, 64)
+        if y == 13 or x == 18:
+            return (128, 128, 128)
+        dx = x - 7 if pointing_right else 12 - x
+        if 0 <= dx <= 5 and abs(y - 7) <= 5 - dx:
+            return (0, 0, 0)
+        return (192, 192, 192)
+    return px
+
+
 if __name__ == "__main__":
     ico(os.path.join(HERE, "zolt.ico"), 32, candle_icon(GOLD))
     ico(os.path.join(HERE, "zoltdoc.ico"), 32, candle_icon((64, 192, 96)))
     bmp(os.path.join(HERE, "toolbar.bmp"), 128, 15, toolbar)
+    bmp(os.path.join(HERE, "infomark.bmp"), 10, 10, info_marker)
+    bmp(os.path.join(HERE, "panelshown.bmp"), 20, 15, panel_toggle(True))
+    bmp(os.path.join(HERE, "panelhidden.bmp"), 20, 15, panel_toggle(False))
     face = os.path.join(HERE, "face")
     os.makedirs(face, exist_ok=True)
     bmp(os.path.join(face, "left.bmp"), 20, 20, caption_left)

@@ -1,6 +1,9 @@
 // Resource ids of ZOLT.exe: frames, menus, dialogs, strings and commands.
 #pragma once
 
+// The strings and bitmaps the charts draw with.
+#include "charts/ChartResources.h"
+
 // Frames: menu, accelerators, toolbar, icon and title of one id each.
 #define IDR_MAINFRAME 128
 #define IDR_ZOLTTYPE 129

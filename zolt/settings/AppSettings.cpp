@@ -348,9 +348,11 @@ CAppSettings& GetAppSettings() {
   static CAppSettings settings;
   static CUserSettingsWriter writer(settings);
   // The quote column table below the settings learns its titles from here: the
-  // quote column titles for the fields, the user's formulas for their columns.
+  // quote column titles for the fields, the user's formulas for their columns;
+  // the charts read their colours and indicators from here.
   static bool bHooksInstalled =
-      (SetIndicatorSettingsWriter(&writer), SetColumnTitleSources(&GetQuoteColumnTitle, &FormulaColumnTitle), true);
+      (SetIndicatorSettingsWriter(&writer), SetColumnTitleSources(&GetQuoteColumnTitle, &FormulaColumnTitle),
+       SetChartSettings(&settings), true);
   (void)bHooksInstalled;
   return settings;
 }

@@ -5,6 +5,7 @@
 // formulas, which are not saved.
 #pragma once
 
+#include "charts/ChartSettings.h"
 #include "indicators/Formula.h"
 #include "indicators/IndicatorSet.h"
 #include "market/Security.h"
@@ -12,7 +13,8 @@
 #include "zolt/settings/ColorSchemeList.h"
 #include "zolt/settings/LogFontRecord.h"
 
-class CAppSettings {
+// The charts read their colours, indicators and options through IChartSettings.
+class CAppSettings : public IChartSettings {
  public:
   static constexpr int kFileVersion = 0x20051017;
   static constexpr int kSignatureLength = 7;
@@ -22,7 +24,7 @@ class CAppSettings {
   static constexpr ULONGLONG kMaxFileSize = 524288;
 
   CAppSettings();
-  virtual ~CAppSettings();
+  ~CAppSettings() override;
 
   // Every member after the signature, in file order. A load that stops early
   // keeps what was read completely and the defaults for the rest.
@@ -41,7 +43,7 @@ class CAppSettings {
   void SetHomeDir(LPCTSTR pszDir);
   CString GetFilePath();
 
-  COLORREF GetColor(int nIndex) { return m_colorSchemes.GetColor(nIndex); }
+  COLORREF GetColor(int nIndex) override { return m_colorSchemes.GetColor(nIndex); }
   const CColorSchemeList& GetColorSchemes() const { return m_colorSchemes; }
 
   // Quote-list columns (quote field ids). An empty list asked for resets all
@@ -54,15 +56,15 @@ class CAppSettings {
 
   // K-line chart indicators (indicator ids), given their defaults on the first
   // call of the run when empty.
-  CDWordArray& GetSubChartIndicators();
-  CDWordArray& GetMainChartIndicators();
+  CDWordArray& GetSubChartIndicators() override;
+  CDWordArray& GetMainChartIndicators() override;
 
   int GetChartOption();
   int GetStartDate();
-  int GetPriceAdjustMode();
-  void SetPriceAdjustMode(int nMode);
-  int GetChartViewMode();
-  void SetChartViewMode(int nMode);
+  int GetPriceAdjustMode() override;
+  void SetPriceAdjustMode(int nMode) override;
+  int GetChartViewMode() override;
+  void SetChartViewMode(int nMode) override;
 
   // A record of all zero bytes stands for "the system's font".
   void GetListFont(LogFontRecord& out) const;
@@ -73,7 +75,7 @@ class CAppSettings {
 #endif
 
   // The user's indicator parameters, which the charts copy.
-  CIndicatorSet& GetIndicatorSet() { return m_indicatorSet; }
+  CIndicatorSet& GetIndicatorSet() override { return m_indicatorSet; }
   // The user's formulas of quote-list columns; held for the run, not saved.
   CFormulaList& GetFormulaList() { return m_formulas; }
 
