@@ -73,7 +73,7 @@ class CFeedAdapter : public IFeedRequests {
   int RequestMinutes(const CSecurity& security) override;
   int RequestKLines(const char* code, MarketTag market, int cycle, const CKLineSeries& series,
                     int force) override;
-  int RequestInfoList(const char* code, int kind, uint32_t date);
+  int RequestInfoList(const char* code, int kind, uint32_t date) override;
   int RequestInfoFile(const char* code, int kind, uint32_t id);
 
   const uint8_t* GetForexRecord() const { return m_forexRecord; }

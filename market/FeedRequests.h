@@ -3,6 +3,8 @@
 // start-up; without one, requests go nowhere.
 #pragma once
 
+#include <cstdint>
+
 #include "market/MarketTag.h"
 
 class CKLineSeries;
@@ -19,6 +21,9 @@ class IFeedRequests {
   // The day's trades and minute prices, asked for only while the security holds none.
   virtual int RequestTicks(const CSecurity& security) = 0;
   virtual int RequestMinutes(const CSecurity& security) = 0;
+  // Information titles of a kind for a code, newer than a date value (0xFFFF:
+  // all there are).
+  virtual int RequestInfoList(const char* code, int kind, uint32_t date) = 0;
 };
 
 // The process-wide request sink (not owned); null until the feed registers.

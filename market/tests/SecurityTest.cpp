@@ -28,6 +28,7 @@ class RecordingFeed : public IFeedRequests {
   }
   int RequestTicks(const CSecurity&) override { return ++ticks; }
   int RequestMinutes(const CSecurity&) override { return ++minutes; }
+  int RequestInfoList(const char*, int, uint32_t) override { return 0; }
 };
 
 class FeedScope {
