@@ -139,10 +139,13 @@ int SkipNumber(const char* s, int n, int i) {
 
 }  // namespace
 
-BOOL TextUsesWord(const CString& text, LPCTSTR name) {
-  if (name == nullptr || name[0] == '\0') return FALSE;
-  const char* s = text;
-  const int n = text.GetLength();
+namespace {
+
+// Calls f(word, length) for each word of the text as the engine reads words,
+// stepping over two-byte characters and over numbers with their exponents;
+// stops when f returns true.
+template <class F>
+bool ForEachWord(const char* s, int n, F f) {
   for (int i = 0; i < n;) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (IsLeadByte(c) && i + 1 < n) {
@@ -150,7 +153,7 @@ BOOL TextUsesWord(const CString& text, LPCTSTR name) {
     } else if (IsLetter(c)) {
       int j = i;
       while (j < n && IsWordChar(static_cast<unsigned char>(s[j]))) ++j;
-      if (SameWordNoCase(s + i, j - i, name)) return TRUE;
+      if (f(s + i, j - i)) return true;
       i = j;
     } else if (IsDigit(c) || c == '.') {
       i = SkipNumber(s, n, i);
@@ -158,7 +161,15 @@ BOOL TextUsesWord(const CString& text, LPCTSTR name) {
       ++i;
     }
   }
-  return FALSE;
+  return false;
+}
+
+}  // namespace
+
+BOOL TextUsesWord(const CString& text, LPCTSTR name) {
+  if (name == nullptr || name[0] == '\0') return FALSE;
+  return ForEachWord(text, text.GetLength(),
+                     [name](const char* word, int length) { return SameWordNoCase(word, length, name); });
 }
 
 // ---------------------------------------------------------------------------
@@ -319,24 +330,11 @@ void CFormula::CompileQuote(const CSecurity& security, BOOL* pMissing) {
   }();
   const char* const* names = table.name;
   const int* lengths = table.length;
-  const char* s = m_strNormalized;
-  const int n = m_strNormalized.GetLength();
-  for (int i = 0; i < n;) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLeadByte(c) && i + 1 < n) {
-      i += 2;
-    } else if (IsLetter(c)) {
-      int j = i;
-      while (j < n && IsWordChar(static_cast<unsigned char>(s[j]))) ++j;
-      for (int p = kFirstColumn; p <= kLastColumn; ++p)
-        if (!used[p] && lengths[p] == j - i) used[p] = SameWordNoCase(s + i, j - i, names[p]);
-      i = j;
-    } else if (IsDigit(c) || c == '.') {
-      i = SkipNumber(s, n, i);
-    } else {
-      ++i;
-    }
-  }
+  ForEachWord(m_strNormalized, m_strNormalized.GetLength(), [&](const char* word, int length) {
+    for (int p = kFirstColumn; p <= kLastColumn; ++p)
+      if (!used[p] && lengths[p] == length) used[p] = SameWordNoCase(word, length, names[p]);
+    return false;
+  });
   BOOL missing = FALSE;
   m_engine.ResetVariables(kExpectedQuoteVariables);
   m_nBound = 0;

@@ -237,6 +237,14 @@ void CIndicator::PrepareAhead(int kind, int tag, int first, int last, int width)
   m_nAheadStore = 0;
 }
 
+CIndicator::RunOutput CIndicator::AheadOutput(int width) {
+  RunOutput out;
+  for (int k = 0; k < kLineCount; ++k) out.line[k] = k < width ? &m_ahead[k * m_nAheadWidth] : nullptr;
+  out.flags = m_aheadFlags.data();
+  out.base = m_nAheadFirst;
+  return out;
+}
+
 BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
   const int runLines = GetRunLines();
   if (runLines < lines || !IsIndexInSeries(index)) return FALSE;
@@ -245,10 +253,7 @@ BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
     const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
     PrepareAhead(kAheadRun, 0, index, last, runLines);
     m_nAheadStore = EnsureCache(runLines) ? runLines : 0;
-    RunOutput out;
-    for (int k = 0; k < kLineCount; ++k) out.line[k] = k < runLines ? &m_ahead[k * m_nAheadWidth] : nullptr;
-    out.flags = m_aheadFlags.data();
-    out.base = index;
+    RunOutput out = AheadOutput(runLines);
     ComputeRun(index, last, out);
   }
   return TakeAhead(index, lines, outs);
@@ -290,10 +295,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     PrepareAhead(kAheadAverages, tag, first, last, width);
     m_nAheadStore = EnsureCache(width) ? width : 0;
     // Line 1 over the run, the cached bars as they are.
-    RunOutput out;
-    for (int k = 0; k < kLineCount; ++k) out.line[k] = k < width ? &m_ahead[k * m_nAheadWidth] : nullptr;
-    out.flags = m_aheadFlags.data();
-    out.base = first;
+    RunOutput out = AheadOutput(width);
     ComputeRun(first, last, out);
     for (int i = first; i <= last && i < m_nCount; ++i) {
       if (!IsCachedMask(i, 1)) continue;

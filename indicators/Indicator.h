@@ -345,6 +345,16 @@ class CIndicator {
                               unsigned char* known, const double* kept,
                               const unsigned char* keptKnown, int keptCount);
 
+  // The average of a running sum of reference prices over n bars ending at
+  // bar i; the series' own average where the sum lies close enough to the
+  // 0.0001 guard of the formulas for the last bits to decide.
+  template <class Sum>
+  double GuardedAverage(const Sum& sum, int i, int n) const {
+    double average = sum.Sum() / n;
+    if (sum.Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
+    return average;
+  }
+
   // Bars and the reference price, for the runs.
   const KLineBar* Bars() const { return m_pSeries->GetAt(0); }
   bool PriceIsOpen() const { return m_pSeries->GetPriceType() == CKLineSeries::kPriceOpen; }
@@ -373,6 +383,8 @@ class CIndicator {
   BOOL ReadDaysMiss(int index, int days, int key, double* value);
   // The run ahead: `width` lines over bars first..last, all unmarked.
   void PrepareAhead(int kind, int tag, int first, int last, int width);
+  // Where ComputeRun writes the run ahead.
+  RunOutput AheadOutput(int width);
   BOOL InAhead(int kind, int tag, int index) const {
     return m_bContinuing && m_nAheadKind == kind && m_nAheadTag == tag && index >= m_nAheadFirst &&
            index <= m_nAheadLast;

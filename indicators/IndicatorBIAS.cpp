@@ -42,8 +42,7 @@ void CIndicatorBIAS::ComputeRun(int first, int last, RunOutput& out) {
   auto sum = MakeWindowSum(price, n, true);
   for (int i = first > n - 1 ? first : n - 1, previous = -2; i <= last; previous = i++) {
     sum.MoveTo(i, previous);
-    double average = sum.Sum() / n;
-    if (sum.Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
+    const double average = GuardedAverage(sum, i, n);
     // Without prices yet the bar still succeeds, at 0.
     out.Put(i, average > 0.0001 ? (price(i) - average) * 100 / average : 0);
   }

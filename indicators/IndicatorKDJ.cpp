@@ -70,12 +70,7 @@ void CIndicatorKDJ::FillRSV(int first, int last) {
   const KLineBar* bars = Bars();
   const int n = m_nPeriod;
   m_rsv.Start(first, last, 1);
-  m_highs.resize(static_cast<size_t>(last - first + 1));
-  m_lows.resize(m_highs.size());
-  WindowExtremes<true>([bars](int j) { return (double)bars[j].high; }, n, first, last, m_scratch,
-                       m_highs.data());
-  WindowExtremes<false>([bars](int j) { return (double)bars[j].low; }, n, first, last, m_scratch,
-                        m_lows.data());
+  WindowHighsLows(bars, n, first, last, m_highs, m_lows, m_scratch);
   for (int i = first; i <= last; ++i) {
     const double l = m_lows[i - first], range = m_highs[i - first] - l;
     *m_rsv.Store(i) = range >= 0.0001 ? (bars[i].close - l) * 100 / range : 100;

@@ -52,8 +52,7 @@ void CIndicatorOSC::ComputeRun(int first, int last, RunOutput& out) {
   auto sum = MakeWindowSum(price, n, true);
   for (int i = first > n - 1 ? first : n - 1, previous = -2; i <= last; previous = i++) {
     sum.MoveTo(i, previous);
-    double average = sum.Sum() / n;
-    if (sum.Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
+    const double average = GuardedAverage(sum, i, n);
     if (average < 0.0001) continue;
     out.Put(i, price(i) / average);
   }

@@ -61,8 +61,7 @@ void CIndicatorUOS::ComputeRun(int first, int last, RunOutput& out) {
     for (int k = 0; k < 3; ++k) {
       const int n = periods[k];
       sums[k]->MoveTo(i, previous);
-      double average = sums[k]->Sum() / n;
-      if (sums[k]->Near(0.0001 * n)) m_pSeries->Average(&average, i, n, 0);
+      const double average = GuardedAverage(*sums[k], i, n);
       if (average < 0.0001) ok = false;
       sum += price(i) / average;
     }

@@ -25,12 +25,7 @@ void CIndicatorWR::ComputeRun(int first, int last, RunOutput& out) {
   const int n = m_nPeriod;
   if (first < n - 1) first = n - 1;
   if (first > last) return;
-  m_highs.resize(static_cast<size_t>(last - first + 1));
-  m_lows.resize(m_highs.size());
-  WindowExtremes<true>([bars](int j) { return (double)bars[j].high; }, n, first, last, m_scratch,
-                       m_highs.data());
-  WindowExtremes<false>([bars](int j) { return (double)bars[j].low; }, n, first, last, m_scratch,
-                        m_lows.data());
+  WindowHighsLows(bars, n, first, last, m_highs, m_lows, m_scratch);
   for (int i = first; i <= last; ++i) {
     const double h = m_highs[i - first], range = h - m_lows[i - first];
     out.Put(i, range >= 0.0001 ? (h - bars[i].close) * 100 / range : 100);

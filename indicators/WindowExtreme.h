@@ -33,3 +33,16 @@ void WindowExtremes(Value value, int n, int first, int last, std::vector<double>
     out[i - first] = better(backward[k - n + 1], forward[k]);
   }
 }
+
+// The highest high and lowest low of the n bars ending at each bar of a run,
+// into highs and lows (sized here).
+template <class Bar>
+void WindowHighsLows(const Bar* bars, int n, int first, int last, std::vector<double>& highs,
+                     std::vector<double>& lows, std::vector<double>& scratch) {
+  highs.resize(static_cast<size_t>(last - first + 1));
+  lows.resize(highs.size());
+  WindowExtremes<true>([bars](int j) { return (double)bars[j].high; }, n, first, last, scratch,
+                       highs.data());
+  WindowExtremes<false>([bars](int j) { return (double)bars[j].low; }, n, first, last, scratch,
+                        lows.data());
+}

@@ -222,23 +222,14 @@ void BM_AgainstBaseline(benchmark::State& state, const Case& c) {
   state.counters["WarmX"] = warm / base;
 }
 
-// A chart paint: every member of a freshly bound set over the visible bars,
-// its range first and then its lines, as a sub-pane painter asks.
+// A chart paint of a freshly bound set over the visible bars.
 void BM_WholeSet(benchmark::State& state) {
   const int kChartBars = 2000, kVisible = 1650;
   CKLineSeries& series = Series(kChartBars);
   CIndicatorSet set;
   set.AttachSeries(&series);
   const int first = series.GetSize() - kVisible, last = series.GetSize() - 1;
-  auto paint = [&] {
-    double sum = 0;
-    set.ForEachMember([&](CIndicator& x) {
-      double lo, hi;
-      x.GetMinMaxInfo(first, last, &lo, &hi);
-      sum += PainterSweep(x, FindIndicatorType(x.GetTypeId())->lines, first, last);
-    });
-    return sum;
-  };
+  auto paint = [&] { return PaintSet(set, first, last); };
   double cold = 1e300, warm = 1e300, check = 0;
   for (auto _ : state) {
     const double t0 = Now();

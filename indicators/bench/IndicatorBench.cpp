@@ -59,16 +59,7 @@ void BM_WholeSetVisibleBars(benchmark::State& state, bool warm) {
   CIndicatorSet set;
   set.AttachSeries(&series);
   const int first = series.GetSize() - kVisibleBars, last = series.GetSize() - 1;
-  auto paint = [&] {
-    double sum = 0;
-    set.ForEachMember([&](CIndicator& x) {
-      const IndicatorTypeInfo* t = FindIndicatorType(x.GetTypeId());
-      double lo, hi;
-      x.GetMinMaxInfo(first, last, &lo, &hi);
-      sum += PainterSweep(x, t->lines, first, last);
-    });
-    return sum;
-  };
+  auto paint = [&] { return PaintSet(set, first, last); };
   if (warm) paint();
   for (auto _ : state) {
     if (!warm) set.ClearAll();

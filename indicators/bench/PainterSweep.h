@@ -3,6 +3,7 @@
 #pragma once
 
 #include "indicators/IndicatorMIKE.h"
+#include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
 
 // One pass of a painter over bars first..last: every line the indicator has,
@@ -48,5 +49,17 @@ inline double PainterSweep(CIndicator& x, int lines, int first, int last) {
       }
       break;
   }
+  return sum;
+}
+
+// A chart paint: every member of the set over bars first..last, its range
+// first and then its lines, as the sub-pane painters ask.
+inline double PaintSet(CIndicatorSet& set, int first, int last) {
+  double sum = 0;
+  set.ForEachMember([&](CIndicator& x) {
+    double lo, hi;
+    x.GetMinMaxInfo(first, last, &lo, &hi);
+    sum += PainterSweep(x, FindIndicatorType(x.GetTypeId())->lines, first, last);
+  });
   return sum;
 }
