@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -29,6 +30,7 @@ CIndicator::CIndicator(CKLineSeries* series)
       m_pLine{},
       m_pFlags(nullptr),
       m_nCount(0),
+      m_nCapacity(0),
       m_nFirstIndex(-1),
       m_nLastIntensity(0),
       m_nLastReason(kReasonNone),
@@ -54,12 +56,23 @@ void CIndicator::AttachSeries(CKLineSeries* series) {
 }
 
 void CIndicator::FreeCache() {
+  FreeArrays();
+  EmptyCache();
+}
+
+void CIndicator::FreeArrays() {
   for (int k = 0; k < kLineCount; ++k) {
     delete[] m_pLine[k];
     m_pLine[k] = nullptr;
   }
   delete[] m_pFlags;
   m_pFlags = nullptr;
+  m_nCapacity = 0;
+}
+
+// The cache empty, its memory kept for the next bars: a chart clears its set
+// whenever its data changes, and the same number of bars comes back.
+void CIndicator::EmptyCache() {
   m_nCount = 0;
   m_nFirstIndex = -1;
   for (int k = 0; k < m_nDaysEntries; ++k) {
@@ -76,7 +89,7 @@ void CIndicator::FreeCache() {
 }
 
 void CIndicator::Clear() {
-  FreeCache();
+  EmptyCache();
   m_nLastIntensity = 0;
   m_nLastReason = kReasonNone;
 }
@@ -201,14 +214,20 @@ BOOL CIndicator::EnsureCache(int lines) {
   if (m_nCount <= 0 || m_nFirstIndex < 0) {
     const int bars = GetBarCount();
     if (bars <= 0) return FALSE;
-    m_pFlags = new (std::nothrow) unsigned char[bars]();
-    if (!m_pFlags) return FALSE;
+    if (bars > m_nCapacity) {
+      FreeArrays();
+      m_pFlags = new (std::nothrow) unsigned char[bars]();
+      if (!m_pFlags) return FALSE;
+      m_nCapacity = bars;
+    } else {
+      std::memset(m_pFlags, 0, static_cast<size_t>(bars));
+    }
     m_nCount = bars;
     m_nFirstIndex = 0;
   }
   for (int k = 0; k < lines; ++k) {
     if (!m_pLine[k]) {
-      m_pLine[k] = new (std::nothrow) double[m_nCount];
+      m_pLine[k] = new (std::nothrow) double[m_nCapacity];
       if (!m_pLine[k]) return FALSE;
     }
   }
@@ -395,11 +414,12 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
       } else {
         // Moved along by running sums, taken from the window again now and then.
         double sum = 0;
-        for (size_t e = 0; e < count; ++e) {
+        for (size_t e = 0, moved = 0; e < count; ++e) {
           const int c = counts[e];
-          if (e % (64 + n) == 0 || counts[e - 1] != c - 1) {
+          if (e == 0 || ++moved >= static_cast<size_t>(64 + n) || counts[e - 1] != c - 1) {
             sum = 0;
             for (int j = c - 1; j >= c - n; --j) sum += seq[j];
+            moved = 0;
           } else {
             sum += seq[c - 1] - seq[c - 1 - n];
           }

@@ -374,6 +374,8 @@ class CIndicator {
   enum { kAheadNone = 0, kAheadRun = 1, kAheadAverages = 2, kAheadDays = 3 };
 
   void FreeCache();
+  void FreeArrays();
+  void EmptyCache();
   template <class Calc>
   BOOL ScanMinMax(int first, int last, double* minimum, double* maximum, int lines, Calc calc);
   // Sizes the cache at the bar count and allocates the first `lines` lines.
@@ -396,6 +398,7 @@ class CIndicator {
   double* m_pLine[kLineCount];
   unsigned char* m_pFlags;  // per bar: bit k set when line k + 1 holds a computed value
   int m_nCount;
+  int m_nCapacity;  // bars the arrays have room for
   int m_nFirstIndex;
   int m_nLastIntensity;
   int m_nLastReason;
