@@ -22,11 +22,8 @@ CSecurity* FindRecord(CSecurityList& list, const char* code) {
   return list.GetRecordAt(index);
 }
 
-CSecurity* FindForex(CSecurityList& list, uint32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u", code);
-  return FindRecord(list, text);
-}
+// By the number, as the list's text index would find its "%u" text.
+CSecurity* FindForex(CSecurityList& list, uint32_t code) { return list.GetRecordAt(list.LookupNumber(code)); }
 
 MarketTag ForexMarketOf(uint32_t code) {
   return code / 100 == 14 || code % 100 == 14 ? kMarketJZWH : kMarketGCWH;

@@ -1,5 +1,7 @@
 #include "market/SecurityList.h"
 
+#include <cstdio>
+
 #include "market/GroupStore.h"
 #include "market/MarketTime.h"
 
@@ -20,6 +22,7 @@ int CSecurityList::Clear() {
   m_news.RemoveAll();
   RemoveAll();
   m_codeIndex.RemoveAll();
+  m_numberIndex.clear();
   return 1;
 }
 
@@ -184,8 +187,33 @@ void CSecurityList::CopyFrom(const CSecurityList& other) {
   for (int i = 0; i < n; ++i) GetData()[i].CopyFrom(other.GetData()[i]);
 }
 
+namespace {
+
+// The number a key writes as "%u" would write it, or -1: digits only, no
+// leading zero, at most 65535 (the codes of the feed are 16-bit).
+int32_t PlainNumber(const CString& key) {
+  const int n = key.GetLength();
+  if (n < 1 || n > 5 || (n > 1 && key[0] == '0')) return -1;
+  int32_t value = 0;
+  for (int i = 0; i < n; ++i) {
+    if (key[i] < '0' || key[i] > '9') return -1;
+    value = value * 10 + (key[i] - '0');
+  }
+  return value <= 0xFFFF ? value : -1;
+}
+
+}  // namespace
+
+int CSecurityList::LookupNumberText(uint32_t code) const {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u", code);
+  int index = -1;
+  return Lookup(text, nullptr, &index) ? index : -1;
+}
+
 int CSecurityList::RebuildIndex() {
   m_codeIndex.RemoveAll();
+  m_numberIndex.clear();
   int n = static_cast<int>(GetSize());
   if (n == 0) return 1;
   m_codeIndex.InitHashTable(static_cast<UINT>(2 * n + 10));
@@ -196,6 +224,10 @@ int CSecurityList::RebuildIndex() {
     // filed under "1A" and the last four characters.
     if (record.IsIndex() && record.IsShanghai()) key.Format("1A%s", static_cast<LPCTSTR>(key.Right(4)));
     m_codeIndex[key] = i;
+    const int32_t number = PlainNumber(key);
+    if (number < 0) continue;
+    if (static_cast<size_t>(number) >= m_numberIndex.size()) m_numberIndex.resize(number + 1, -1);
+    m_numberIndex[number] = i;  // a later record of the same key wins, as in m_codeIndex
   }
   return 1;
 }

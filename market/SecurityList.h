@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "market/InfoArray.h"
 #include "market/Security.h"
@@ -37,6 +38,15 @@ class CSecurityList : public CArray<CSecurity, const CSecurity&> {
   int GetCurrentIndex() const { return m_nCurrent; }
   int GetCurrent(CSecurity* out) const;
   int Lookup(const char* code, CSecurity* recordOut, int* indexOut) const;
+  // The index of the record whose code is the number in decimal ("%u"), as
+  // Lookup finds it by that text; -1 when there is none. For the 16-bit codes
+  // of the feed no text is made.
+  int LookupNumber(uint32_t code) const {
+    if (code > 0xFFFF) return LookupNumberText(code);
+    if (code >= m_numberIndex.size()) return -1;
+    const int index = m_numberIndex[code];
+    return index < static_cast<int>(GetSize()) ? index : -1;
+  }
   int SetCurrentByCode(const char* code);
   int Previous(CSecurity* out);
   int Next(CSecurity* out);
@@ -78,7 +88,13 @@ class CSecurityList : public CArray<CSecurity, const CSecurity&> {
   CInfoArray m_news;
   CSecurity m_emptyRecord;
   int32_t m_nCurrent;
+  int LookupNumberText(uint32_t code) const;
+
   CMap<CString, LPCTSTR, int, int> m_codeIndex;
+  // By the number of every key that is a 16-bit number written plainly (no
+  // sign, no leading zero): the record's index, -1 for none. Kept with
+  // m_codeIndex.
+  std::vector<int32_t> m_numberIndex;
 };
 
 // The master list, filled by the feed, and the two lists the quote views fill

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -144,6 +146,35 @@ TEST(SecurityList, IndexKeysAndLookup) {
   EXPECT_EQ(list.GetCurrentIndex(), 2);
   EXPECT_EQ(list.SetCurrentByCode("nothing"), 0);
   EXPECT_EQ(list.GetCurrentIndex(), -1);
+}
+
+// The index by number finds, for every 16-bit code and past it, what the text
+// index finds for the code's "%u" text, and is emptied and rebuilt with it.
+TEST(SecurityList, LookupByNumberAgreesWithTheTextIndex) {
+  CSecurityList list;
+  const char* const codes[] = {"1414", "1416", "0", "7", "01414", "65535", "65536", "99999", "2114",
+                               "1414", "cu0601", "12a", "000001", "-5", "+5", " 5", "5 ", "3276"};
+  for (const char* code : codes) list.Add(Make(kMarketJZWH, code));
+  list.Add(Make(kMarketSHSE, "003276"));  // a Shanghai index: filed under 1A3276
+  EXPECT_EQ(list.LookupNumber(1414), -1) << "not indexed yet";
+  list.RebuildIndex();
+  int found = 0;
+  for (uint32_t code = 0; code <= 70000; ++code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", code);
+    int index = -1;
+    const int byText = list.Lookup(text, nullptr, &index);
+    found += byText;
+    ASSERT_EQ(list.LookupNumber(code), byText ? index : -1) << code;
+  }
+  EXPECT_EQ(found, 8);  // 0, 7, 1414, 1416, 2114, 3276, 65535 and 65536
+  EXPECT_EQ(list.LookupNumber(1414), 9) << "the later record of a key";
+  EXPECT_EQ(list.LookupNumber(0xFFFFFFFFu), -1);
+  list.Clear();
+  EXPECT_EQ(list.LookupNumber(1414), -1);
+  list.Add(Make(kMarketGCWH, "2114"));
+  list.RebuildIndex();
+  EXPECT_EQ(list.LookupNumber(2114), 0);
 }
 
 TEST(SecurityList, TradeDateStartsAtSix) {
