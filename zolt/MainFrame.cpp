@@ -11,6 +11,7 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/StateDump.h"
+#include "zolt/settings/TimerPeriod.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CGuiMDIFrame)
 
@@ -90,6 +91,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CGuiMDIFrame)
   ON_COMMAND(ID_SWITCH_MINUTE_DAY, OnSwitchMinuteDay)
   ON_COMMAND(ID_NEXT_PERIOD, OnNextPeriod)
   ON_COMMAND(ID_TRY, OnTry)
+  ON_COMMAND(ID_LIVE_COMMENTARY, OnLiveCommentary)
+  ON_COMMAND(ID_ADD_TO_CUSTOM, OnAddToCustom)
+  ON_COMMAND(ID_REMOVE_FROM_CUSTOM, OnRemoveFromCustom)
+  ON_COMMAND(ID_SAVE_PICTURE, OnSavePicture)
   // Chart commands reach the K-line view even when another view is active.
   ON_COMMAND_RANGE(ID_PERIOD_DAY, ID_PERIOD_MONTH, OnChartCommand)
   ON_COMMAND_RANGE(ID_STYLE_KLINE, ID_STYLE_TOWER, OnChartCommand)
@@ -128,9 +133,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // information list 173, information text 283, notice 175, animated notice 174)
   // are created here, hidden, as children of the frame, each with its class.
   CreateLoginDialogs();
+  CreatePopupDialogs();
   m_arrPushed.RemoveAll();
   SetTimer(kTimerConnect, 500);
-  SetTimer(kTimerCommentary, 5000);
+  SetTimer(kTimerCommentary, TimerPeriod(5000));
   ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
   LoadCaptionBitmaps();
   if (!CreateNewsBar()) return -1;
@@ -182,6 +188,7 @@ void CMainFrame::DeleteCaptionBitmaps() {
 
 void CMainFrame::OnDestroy() {
   CGuiMDIFrame::OnDestroy();
+  DestroyPopupDialogs();
   DeleteCaptionBitmaps();
 }
 
@@ -193,7 +200,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     SendMessage(WM_COMMAND, MAKEWPARAM(ID_CONNECT_SERVER, 0), 0);
     return;
   }
-  if (nIDEvent == kTimerCommentary) return;  // the commentary that arrived is shown by its own part
+  if (nIDEvent == kTimerCommentary) {
+    AnnounceCommentary();
+    return;
+  }
   CGuiMDIFrame::OnTimer(nIDEvent);
 }
 
@@ -267,6 +277,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   switch (pMsg->message) {
     case WM_KEYDOWN:
       if (pMsg->wParam == VK_ESCAPE) {
+        HidePopups();
         FocusActiveView();
         if (m_bFullScreen) ToggleFullScreen();
         CZOLTDoc* doc = GetAppDocument();

@@ -7,6 +7,11 @@
 #include "platform/classlib/win/ClassLibWin.h"
 #include "platform/guikit/GuiKit.h"
 #include "zolt/ConnectDlg.h"
+#include "zolt/InfoListDlg.h"
+#include "zolt/InfoTextDlg.h"
+#include "zolt/NewsBar.h"
+#include "zolt/NoticeAnimDlg.h"
+#include "zolt/NoticeDlg.h"
 #include "zolt/ServerSelectDlg.h"
 
 class CMainFrame : public CGuiMDIFrame {
@@ -23,7 +28,17 @@ class CMainFrame : public CGuiMDIFrame {
   BOOL IsFuturesLinked() const { return m_bFuturesLinked; }
   // The keyboard genie's window is up (it takes the keys then).
   BOOL IsGenieVisible() const;
-  CGuiControlBar& GetNewsBar() { return m_wndNewsBar; }
+  CNewsBar& GetNewsBar() { return m_wndNewsBar; }
+  // The pop-ups over the views. The charts fill and show the information list
+  // (CInfoListDlg::ShowTitles) when an information marker is clicked, and call
+  // CInfoTextDlg::HideIfOtherSecurity when they change the security.
+  CInfoListDlg& GetInfoListDlg() { return m_wndInfoListDlg; }
+  CInfoTextDlg& GetInfoTextDlg() { return m_wndInfoTextDlg; }
+  CNoticeDlg& GetNoticeDlg() { return m_wndNoticeDlg; }
+  CNoticeAnimDlg& GetNoticeAnimDlg() { return m_wndNoticeAnimDlg; }
+  // Shows the commentary that came since the last announcement (timer 2).
+  void AnnounceCommentary();
+  void HidePopups();
 
   // Caption strip geometry, in client coordinates.
   static constexpr int kStripLeft = 168;
@@ -54,6 +69,10 @@ class CMainFrame : public CGuiMDIFrame {
   void OnSwitchMinuteDay();
   void OnNextPeriod();
   void OnTry() {}
+  void OnLiveCommentary();
+  void OnAddToCustom();
+  void OnRemoveFromCustom();
+  void OnSavePicture();
 
   // ---- quote-feed message handlers (MainFrameForex.cpp, MainFrameFutures.cpp) ----
   LRESULT OnForexRealtime(WPARAM wParam, LPARAM lParam);
@@ -107,7 +126,7 @@ class CMainFrame : public CGuiMDIFrame {
   CRect m_rcFullScreen;
   BOOL m_bForexLinked;
   BOOL m_bFuturesLinked;
-  CGuiControlBar m_wndNewsBar;
+  CNewsBar m_wndNewsBar;
   WINDOWPLACEMENT m_wpPrev;
   CRect m_rcClose, m_rcMin, m_rcMax;
   HBITMAP m_hbmLeft, m_hbmBack, m_hbmTitle, m_hbmButtons;
@@ -121,6 +140,12 @@ class CMainFrame : public CGuiMDIFrame {
   void ClearFeedRecords();
   CConnectDlg m_wndConnectDlg;
   CServerSelectDlg m_wndServerSelectDlg;
+  BOOL CreatePopupDialogs();
+  void DestroyPopupDialogs();
+  CInfoListDlg m_wndInfoListDlg;
+  CInfoTextDlg m_wndInfoTextDlg;
+  CNoticeDlg m_wndNoticeDlg;
+  CNoticeAnimDlg m_wndNoticeAnimDlg;
   CArray<PushedMessage, const PushedMessage&> m_arrPushed;
   FuturesNameTable m_futuresNames;
 

@@ -119,6 +119,8 @@ LRESULT CMainFrame::OnInfoContent(WPARAM wParam, LPARAM lParam) {
   if (a.isNews) {
     path.Format("%sDATA\\Econ\\%u", (LPCTSTR)home, a.id);
     WriteFeedText(path, a.text, a.length);
+    // The block's text has no terminator: the bar gets a copy of exactly its length.
+    m_wndNewsBar.SetText(a.length > 0 ? CString((const char*)a.text, (int)a.length) : CString());
   }
   if (a.what == InfoContentAction::kF10) {
     path.Format("%sDATA\\%s.F10", (LPCTSTR)home, a.code);
@@ -130,6 +132,7 @@ LRESULT CMainFrame::OnInfoContent(WPARAM wParam, LPARAM lParam) {
     path.Format("%sDATA\\HISTORY\\%s\\INFOFILE\\%d", (LPCTSTR)home, a.code, (int)id);
     WriteFeedText(path, a.text, a.length);
   }
+  if (m_wndInfoTextDlg.m_hWnd != nullptr) m_wndInfoTextDlg.Refresh();
   return 0;
 }
 
@@ -141,5 +144,6 @@ LRESULT CMainFrame::OnPushedMessage(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnNewsTitles(WPARAM wParam, LPARAM lParam) {
   DecodeNewsTitles(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam);
+  m_wndNewsBar.RefillList();
   return 0;
 }

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include "market/GroupStore.h"
 
 #include "zolt/MainFrame.h"
 #include "zolt/settings/AppSettings.h"
@@ -16,6 +19,13 @@ unsigned int StateDumpMessage() {
 
 LRESULT CMainFrame::OnStateDump(WPARAM, LPARAM) {
   StateDumpFrame state = {m_bForexLinked, m_bFuturesLinked, (int)m_arrPushed.GetSize()};
+  for (INT_PTR i = 0; i < m_arrPushed.GetSize(); ++i) {
+    const PushedMessage& m = m_arrPushed[i];
+    state.commentary.emplace_back(m.shown, std::string(m.text, strnlen(m.text, sizeof m.text)));
+  }
+  CStringArray codes;
+  GetGroupStore().GetCodes(kCustomGroupName, codes);
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) state.customCodes.push_back((LPCTSTR)codes[i]);
   std::string text = FormatStateDump(GetSecurityList(), state);
   CString path = GetAppSettings().GetHomeDir() + kStateDumpFile;
   FILE* f = std::fopen(path, "wb");

@@ -11,8 +11,8 @@ std::string LayOutSuite(const std::string& suite) {
   CopyFileA(WinPath(ZOLT_EXE_PATH).c_str(), (program + "\\ZOLT.exe").c_str(), FALSE);
   for (const char* dll : {"MobrClient.dll", "TuvaClientDll.dll"})
     CopyFileA((WinPath(ZOLT_BIN_DIR) + "\\" + dll).c_str(), (program + "\\" + dll).c_str(), FALSE);
-  for (const char* bmp : {"left.bmp", "tback.bmp", "title.bmp", "tbutton.bmp"})
-    CopyFileA((WinPath(ZOLT_FACE_DIR) + "\\" + bmp).c_str(), (suite + "\\face\\" + bmp).c_str(), FALSE);
+  for (const char* face : {"left.bmp", "tback.bmp", "title.bmp", "tbutton.bmp", "JP.jpg", "ssjp1.gif"})
+    CopyFileA((WinPath(ZOLT_FACE_DIR) + "\\" + face).c_str(), (suite + "\\face\\" + face).c_str(), FALSE);
   return program;
 }
 

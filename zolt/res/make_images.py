@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the program's own icons and bitmaps (toolbar, caption strip) as
-24-bit BMP and 32-bit ICO files; run it again after changing a picture."""
+"""Draws the program's own icons and pictures (toolbar, chart markers and panel
+buttons, caption strip, the
+notice's picture and its animation) as 24-bit BMP, 32-bit ICO, baseline JPEG and
+animated GIF files; run it again after changing a picture."""
+import math
 import os
 import struct
 
@@ -161,6 +164,207 @@ def panel_toggle(pointing_right):
     return px
 
 
+# ---- baseline JPEG (4:4:4 YCbCr, the standard tables) ----
+
+ZIGZAG = [0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,
+          7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
+          39, 46, 53, 60, 61, 54, 47, 55, 62, 63]
+Q_LUM = [16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16, 24, 40, 57, 69, 56, 14, 17,
+         22, 29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92, 49, 64, 78,
+         87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]
+Q_CHR = [17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99, 99, 99, 47, 66,
+         99, 99, 99, 99, 99, 99] + [99] * 32
+DC_LUM = ([0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0], list(range(12)))
+DC_CHR = ([0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0], list(range(12)))
+AC_LUM = ([0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7D], bytes.fromhex(
+    "01020300041105122131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a3435"
+    "363738393a434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a92939495969798"
+    "999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4"
+    "f5f6f7f8f9fa"))
+AC_CHR = ([0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77], bytes.fromhex(
+    "000102031104052131061241510761711322328108144291a1b1c109233352f0156272d10a162434e125f11718191a26272829"
+    "2a35363738393a434445464748494a535455565758595a636465666768696a737475767778797a82838485868788898a92939495"
+    "969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3"
+    "f4f5f6f7f8f9fa"))
+
+
+def huffman_codes(table):
+    bits, values = table
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(bits[length - 1]):
+            codes[values[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+class BitWriter:
+    def __init__(self):
+        self.out, self.acc, self.n = bytearray(), 0, 0
+
+    def put(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc, self.n = 0, 0
+
+    def flush(self):
+        while self.n:
+            self.put(1, 1)
+
+
+def magnitude(v):
+    size = 0 if v == 0 else int(abs(v)).bit_length()
+    bits = v if v >= 0 else v + (1 << size) - 1
+    return size, bits
+
+
+COS = [[math.cos((2 * x + 1) * u * math.pi / 16) for x in range(8)] for u in range(8)]
+
+
+def fdct(block):
+    out = [0.0] * 64
+    for v in range(8):
+        for u in range(8):
+            s = 0.0
+            for y in range(8):
+                for x in range(8):
+                    s += block[y * 8 + x] * COS[u][x] * COS[v][y]
+            cu = math.sqrt(0.5) if u == 0 else 1.0
+            cv = math.sqrt(0.5) if v == 0 else 1.0
+            out[v * 8 + u] = 0.25 * cu * cv * s
+    return out
+
+
+def jpeg(path, w, h, pixel):
+    planes = [[0.0] * (w * h) for _ in range(3)]
+    for y in range(h):
+        for x in range(w):
+            r, g, b = pixel(x, y)
+            planes[0][y * w + x] = 0.299 * r + 0.587 * g + 0.114 * b
+            planes[1][y * w + x] = -0.168736 * r - 0.331264 * g + 0.5 * b + 128
+            planes[2][y * w + x] = 0.5 * r - 0.418688 * g - 0.081312 * b + 128
+    tables = [(Q_LUM, huffman_codes(DC_LUM), huffman_codes(AC_LUM)), (Q_CHR, huffman_codes(DC_CHR),
+                                                                      huffman_codes(AC_CHR))]
+    bw = BitWriter()
+    previous = [0, 0, 0]
+    for by in range(0, h, 8):
+        for bx in range(0, w, 8):
+            for c in range(3):
+                quant, dc, ac = tables[0 if c == 0 else 1]
+                block = [planes[c][min(by + y, h - 1) * w + min(bx + x, w - 1)] - 128
+                         for y in range(8) for x in range(8)]
+                coef = fdct(block)
+                q = [int(round(coef[ZIGZAG[i]] / quant[ZIGZAG[i]])) for i in range(64)]
+                size, bits = magnitude(q[0] - previous[c])
+                previous[c] = q[0]
+                bw.put(*dc[size])
+                bw.put(bits, size)
+                run = 0
+                for i in range(1, 64):
+                    if q[i] == 0:
+                        run += 1
+                        continue
+                    while run > 15:
+                        bw.put(*ac[0xF0])
+                        run -= 16
+                    size, bits = magnitude(q[i])
+                    bw.put(*ac[(run << 4) | size])
+                    bw.put(bits, size)
+                    run = 0
+                if run:
+                    bw.put(*ac[0x00])
+    bw.flush()
+
+    def segment(marker, body):
+        return struct.pack(">BBH", 0xFF, marker, len(body) + 2) + body
+    out = b"\xff\xd8"
+    out += segment(0xE0, b"JFIF\0" + struct.pack(">BBBHHBB", 1, 1, 0, 72, 72, 0, 0))
+    out += segment(0xDB, bytes([0]) + bytes(Q_LUM[ZIGZAG[i]] for i in range(64)))
+    out += segment(0xDB, bytes([1]) + bytes(Q_CHR[ZIGZAG[i]] for i in range(64)))
+    out += segment(0xC0, struct.pack(">BHHB", 8, h, w, 3) + bytes([1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1]))
+    for cls_id, table in ((0x00, DC_LUM), (0x10, AC_LUM), (0x01, DC_CHR), (0x11, AC_CHR)):
+        out += segment(0xC4, bytes([cls_id]) + bytes(table[0]) + bytes(table[1]))
+    out += segment(0xDA, bytes([3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0]))
+    out += bytes(bw.out) + b"\xff\xd9"
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# ---- animated GIF: a 256-entry global table, LZW with 9-bit codes throughout ----
+
+def gif_image_data(pixels):
+    codes = []
+    for i, p in enumerate(pixels):
+        if i % 250 == 0:
+            codes.append(256)  # clear before the table would need 10-bit codes
+        codes.append(p)
+    codes.append(257)
+    data, acc, n = bytearray(), 0, 0
+    for c in codes:
+        acc |= c << n
+        n += 9
+        while n >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            n -= 8
+    if n:
+        data.append(acc & 0xFF)
+    out = bytearray([8])
+    for i in range(0, len(data), 255):
+        chunk = data[i:i + 255]
+        out += bytes([len(chunk)]) + chunk
+    return bytes(out + b"\0")
+
+
+def gif(path, w, h, palette, frames):
+    """frames: (left, top, width, height, delay or None, disposal, pixel(x, y) -> index)."""
+    out = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0)
+    out += b"".join(bytes(palette[i] if i < len(palette) else (0, 0, 0)) for i in range(256))
+    out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for left, top, fw, fh, delay, disposal, pixel in frames:
+        if delay is not None:
+            out += struct.pack("<BBBBHBB", 0x21, 0xF9, 4, disposal << 2, delay, 0, 0)
+        out += struct.pack("<BHHHHB", 0x2C, left, top, fw, fh, 0)
+        out += gif_image_data([pixel(x, y) for y in range(fh) for x in range(fw)])
+    out += b"\x3b"
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# The notice's picture: a gold coin on a blue field.
+def notice_picture(x, y):
+    d = math.hypot(x - 23.5, y - 15.5)
+    if d < 11:
+        return GOLD if d < 9 else (160, 112, 16)
+    return (64 + x * 2, 112 + y * 2, 200)
+
+
+# The animation beside the notice, 64 x 64: a field, then a red square that goes
+# (restore to background), a blue square that puts back what it covered (restore
+# to previous), and a green square without a control block. Display times of
+# 0, 4 and 50 hundredths, and none.
+ANIM_PALETTE = [(240, 240, 240), (0, 40, 104), (232, 184, 48), (200, 32, 32), (32, 64, 200), (32, 160, 64)]
+
+
+def anim_field(x, y):
+    return 2 if (x // 8 + y // 8) % 2 == 0 else 1
+
+
+ANIM_FRAMES = [
+    (0, 0, 64, 64, 0, 0, anim_field),
+    (8, 8, 20, 20, 4, 2, lambda x, y: 3),
+    (30, 30, 24, 24, 50, 3, lambda x, y: 4),
+    (40, 4, 16, 16, None, 0, lambda x, y: 5),
+]
+
+
 if __name__ == "__main__":
     ico(os.path.join(HERE, "zolt.ico"), 32, candle_icon(GOLD))
     ico(os.path.join(HERE, "zoltdoc.ico"), 32, candle_icon((64, 192, 96)))
@@ -174,3 +378,5 @@ if __name__ == "__main__":
     bmp(os.path.join(face, "tback.bmp"), 1024, 20, caption_back)
     bmp(os.path.join(face, "title.bmp"), 100, 20, caption_title)
     bmp(os.path.join(face, "tbutton.bmp"), 120, 15, caption_buttons)
+    jpeg(os.path.join(face, "JP.jpg"), 48, 32, notice_picture)
+    gif(os.path.join(face, "ssjp1.gif"), 64, 64, ANIM_PALETTE, ANIM_FRAMES)

@@ -142,3 +142,23 @@
 #define IDC_LOGIN_CANCEL 1049
 #define IDC_SERVER_LIST 1050
 #define IDC_PROXY_SETTINGS_BUTTON 1053
+
+// Pop-ups over the views and the commentary list
+#define IDD_INFO_LIST 173
+#define IDD_NOTICE_ANIM 174
+#define IDD_NOTICE 175
+#define IDD_COMMENTARY 176
+#define IDD_INFO_TEXT 283
+#define IDC_NOTICE_TEXT 1003
+#define IDC_NOTICE_ALL 1004
+#define IDC_NOTICE_CLOSE 1005
+#define IDC_INFO_TITLES 1017
+#define IDC_COMMENTARY_LIST 1017
+#define IDC_COMMENTARY_TEXT 1036
+#define IDC_INFO_TEXT 1037
+#define IDC_NOTICE_PICTURE 1038
+
+// The news bar's children
+#define IDC_NEWS_TAB 124
+#define IDC_NEWS_LIST 1
+#define IDC_NEWS_TEXT 2

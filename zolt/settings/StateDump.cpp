@@ -50,6 +50,9 @@ std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& fra
   std::string out = "links\t" + std::to_string(frame.forexLinked ? 1 : 0) + "\t" +
                     std::to_string(frame.futuresLinked ? 1 : 0) + "\n";
   out += "commentary\t" + std::to_string(frame.commentaryCount) + "\n";
+  for (const auto& c : frame.commentary) out += "pushed\t" + std::to_string(c.first) + "\t" + OneLine(c.second.c_str()) + "\n";
+  out += "custom\t" + std::to_string(frame.customCodes.size()) + "\n";
+  for (const std::string& code : frame.customCodes) out += "code\t" + OneLine(code.c_str()) + "\n";
   const CInfoArray& news = list.GetNewsArray();
   out += "news\t" + std::to_string(news.GetSize()) + "\n";
   for (int i = 0; i < news.GetSize(); ++i) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "market/SecurityList.h"
 
@@ -11,11 +13,16 @@ struct StateDumpFrame {
   int forexLinked;
   int futuresLinked;
   int commentaryCount;
+  // Each commentary's shown flag and text, in arrival order.
+  std::vector<std::pair<int, std::string>> commentary = {};
+  // The codes of the custom group, in its order.
+  std::vector<std::string> customCodes = {};
 };
 
 // Lines, tab-separated:
 //   links <forex> <futures>
-//   commentary <count>
+//   commentary <count>, then one "pushed <shown> <text>" line per commentary
+//   custom <count>, then one "code <code>" line per code of the custom group
 //   news <count>, then one "title <kind> <title>" line per news title
 //   securities <count>, then one line per record of the list:
 //   security <tag> <code> <name> <last> <bars of cycles 1..12, comma-separated>

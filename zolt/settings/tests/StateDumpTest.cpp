@@ -41,10 +41,18 @@ TEST(StateDump, OneLinePerSecurityWithItsCountsAndTheFeedWideValues) {
   full.kind = 'B';
   list.GetNewsArray().Add(full);
 
-  std::string dump = FormatStateDump(list, StateDumpFrame{1, 0, 4});
+  StateDumpFrame frame{1, 0, 2};
+  frame.commentary = {{1, "美元走强"}, {0, "two\tlines\r\n"}};
+  frame.customCodes = {"1414", "cu0601"};
+  std::string dump = FormatStateDump(list, frame);
   std::string expected =
       "links\t1\t0\n"
-      "commentary\t4\n"
+      "commentary\t2\n"
+      "pushed\t1\t美元走强\n"
+      "pushed\t0\ttwo lines  \n"
+      "custom\t2\n"
+      "code\t1414\n"
+      "code\tcu0601\n"
       "news\t3\n"
       "title\tA\t非农就业数据好于预期\n"
       "title\tD\tline break  here\n"
@@ -58,7 +66,7 @@ TEST(StateDump, OneLinePerSecurityWithItsCountsAndTheFeedWideValues) {
 TEST(StateDump, EmptyListBeforeTheLogIn) {
   CSecurityList list;
   EXPECT_EQ(FormatStateDump(list, StateDumpFrame{0, 0, 0}),
-            "links\t0\t0\ncommentary\t0\nnews\t0\nsecurities\t0\n");
+            "links\t0\t0\ncommentary\t0\ncustom\t0\nnews\t0\nsecurities\t0\n");
 }
 
 TEST(StateDump, MarketTagsAsTheirLetters) {
