@@ -15,8 +15,9 @@ int CNewsBar::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, rc, this, IDC_NEWS_TAB)) return -1;
   if (!m_panel.Create(&m_tabs, rc)) return -1;
   m_panel.ShowWindow(SW_SHOW);
-  m_tabs.Addtab(&m_panel, "全部", (UINT)-1);
+  // The bar keeps its own title 即时资讯 whatever tab shows.
   m_tabs.SetActualTitle(FALSE);
+  m_tabs.Addtab(&m_panel, "全部", (UINT)-1);
   return 0;
 }
 

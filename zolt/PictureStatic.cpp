@@ -31,7 +31,7 @@ void FillRectColour(HDC hdc, int x, int y, int cx, int cy, COLORREF colour) {
 CPictureStatic::CPictureStatic()
     : m_nWidth(0), m_nHeight(0), m_size{0, 0}, m_clrBackground(RGB(255, 255, 255)), m_nCurrentFrame(0),
       m_bRunning(0), m_bExit(0), m_bPrepared(FALSE), m_hdcMemory(nullptr), m_hbmMemory(nullptr),
-      m_hbmMemoryOld(nullptr), m_hdcSaved(nullptr), m_hbmSaved(nullptr), m_hbmSavedOld(nullptr), m_hThread(nullptr),
+      m_hbmMemoryOld(nullptr), m_hdcSaved(nullptr), m_hbmSaved(nullptr), m_hbmSavedOld(nullptr), m_bAreaSaved(FALSE), m_hThread(nullptr),
       m_bIsGif(FALSE) {
   m_hExitEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ::InitializeCriticalSection(&m_csBitmap);
@@ -150,6 +150,24 @@ void CPictureStatic::InvalidateControl() {
   if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+// Only what changed is shown again, copied to the screen at once: a round of
+// invalidating and painting costs Wine more than drawing the frame. Exposed parts
+// are still painted from the bitmap by the window's own thread.
+void CPictureStatic::InvalidateArea(int x, int y, int cx, int cy) {
+  if (m_hWnd == nullptr) return;
+  HDC hdc = ::GetDC(m_hWnd);
+  if (hdc == nullptr) {
+    RECT rc = {x, y, x + cx, y + cy};
+    ::InvalidateRect(m_hWnd, &rc, FALSE);
+    return;
+  }
+  {
+    BitmapLock lock(m_csBitmap);
+    ::BitBlt(hdc, x, y, cx, cy, m_hdcMemory, x, y, SRCCOPY);
+  }
+  ::ReleaseDC(m_hWnd, hdc);
+}
+
 void CPictureStatic::Stop() {
   ::InterlockedExchange(&m_bRunning, 0);
   ::InterlockedExchange(&m_bExit, 1);
@@ -196,8 +214,9 @@ void CPictureStatic::OnPaint() {
   PAINTSTRUCT ps;
   HDC hdc = ::BeginPaint(m_hWnd, &ps);
   if (m_bPrepared) {
+    const RECT& r = ps.rcPaint;
     BitmapLock lock(m_csBitmap);
-    ::BitBlt(hdc, 0, 0, m_nWidth, m_nHeight, m_hdcMemory, 0, 0, SRCCOPY);
+    ::BitBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, m_hdcMemory, r.left, r.top, SRCCOPY);
   }
   ::EndPaint(m_hWnd, &ps);
 }
@@ -220,34 +239,43 @@ void CPictureStatic::RenderFrame(const PictureFrame& f) {
     BitmapLock lock(m_csBitmap);
     ok = f.picture.Render(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy);
   }
-  if (ok) InvalidateControl();
+  if (ok) InvalidateArea(f.offset.x, f.offset.y, f.size.cx, f.size.cy);
 }
 
-// What lies under a frame that puts it back when it goes; without the memory for
-// it the frame simply stays.
+// What lies under a frame that puts it back when it goes, kept in a bitmap of the
+// picture's size made once; without the memory for it the frame simply stays.
 void CPictureStatic::SaveArea(const PictureFrame& f) {
   BitmapLock lock(m_csBitmap);
-  FreeSavedArea();
-  HDC hdc = ::CreateCompatibleDC(m_hdcMemory);
-  HBITMAP hbm = hdc != nullptr ? ::CreateCompatibleBitmap(m_hdcMemory, f.size.cx, f.size.cy) : nullptr;
-  if (hbm == nullptr) {
-    if (hdc != nullptr) ::DeleteDC(hdc);
-    return;
+  m_bAreaSaved = FALSE;
+  if (m_hdcSaved == nullptr) {
+    HDC hdc = ::CreateCompatibleDC(m_hdcMemory);
+    HBITMAP hbm = hdc != nullptr ? ::CreateCompatibleBitmap(m_hdcMemory, m_nWidth, m_nHeight) : nullptr;
+    if (hbm == nullptr) {
+      if (hdc != nullptr) ::DeleteDC(hdc);
+      return;
+    }
+    m_hdcSaved = hdc;
+    m_hbmSaved = hbm;
+    m_hbmSavedOld = (HBITMAP)::SelectObject(hdc, hbm);
   }
-  m_hdcSaved = hdc;
-  m_hbmSaved = hbm;
-  m_hbmSavedOld = (HBITMAP)::SelectObject(hdc, hbm);
-  ::BitBlt(hdc, 0, 0, f.size.cx, f.size.cy, m_hdcMemory, f.offset.x, f.offset.y, SRCCOPY);
+  ::BitBlt(m_hdcSaved, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_hdcMemory, f.offset.x, f.offset.y, SRCCOPY);
+  m_bAreaSaved = TRUE;
 }
 
 void CPictureStatic::Dispose(const PictureFrame& f) {
-  BitmapLock lock(m_csBitmap);
-  if (f.disposal == 2) {
-    FillRectColour(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_clrBackground);
-  } else if (f.disposal == 3 && m_hdcSaved != nullptr) {
-    ::BitBlt(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_hdcSaved, 0, 0, SRCCOPY);
-    FreeSavedArea();
+  {
+    BitmapLock lock(m_csBitmap);
+    if (f.disposal == 2) {
+      FillRectColour(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_clrBackground);
+    } else if (f.disposal == 3 && m_bAreaSaved) {
+      ::BitBlt(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_hdcSaved, f.offset.x, f.offset.y,
+               SRCCOPY);
+      m_bAreaSaved = FALSE;
+    } else {
+      return;
+    }
   }
+  InvalidateArea(f.offset.x, f.offset.y, f.size.cx, f.size.cy);
 }
 
 void CPictureStatic::FreeSavedArea() {
@@ -258,12 +286,24 @@ void CPictureStatic::FreeSavedArea() {
   if (m_hbmSaved != nullptr) ::DeleteObject(m_hbmSaved);
   m_hdcSaved = nullptr;
   m_hbmSaved = m_hbmSavedOld = nullptr;
+  m_bAreaSaved = FALSE;
 }
 
 void CPictureStatic::FillAll() {
-  BitmapLock lock(m_csBitmap);
-  FillRectColour(m_hdcMemory, 0, 0, m_nWidth, m_nHeight, m_clrBackground);
+  {
+    BitmapLock lock(m_csBitmap);
+    FillRectColour(m_hdcMemory, 0, 0, m_nWidth, m_nHeight, m_clrBackground);
+  }
+  InvalidateControl();
 }
+
+void CPictureStatic::ShowFrame(int nFrame) {
+  const PictureFrame& f = *m_frames[(size_t)nFrame];
+  if (f.disposal == 3) SaveArea(f);
+  RenderFrame(f);
+}
+
+void CPictureStatic::EndFrame(int nFrame) { Dispose(*m_frames[(size_t)nFrame]); }
 
 void CPictureStatic::Animate() {
   ::InterlockedExchange(&m_bRunning, 1);
@@ -272,8 +312,7 @@ void CPictureStatic::Animate() {
   Dispose(*m_frames[(size_t)m_nCurrentFrame]);
   while (!m_bExit) {
     const PictureFrame& f = *m_frames[(size_t)m_nCurrentFrame];
-    if (f.disposal == 3) SaveArea(f);
-    RenderFrame(f);
+    ShowFrame(m_nCurrentFrame);
     DWORD wait = (DWORD)gif::DisplayMs(f.delay);
     {
       BitmapLock lock(m_csBitmap);
@@ -282,7 +321,7 @@ void CPictureStatic::Animate() {
     if (m_bExit) break;
     ::WaitForSingleObject(m_hExitEvent, wait);
     if (m_bExit) break;
-    Dispose(f);
+    EndFrame(m_nCurrentFrame);
     if (++m_nCurrentFrame >= count) {
       m_nCurrentFrame = 0;
       FillAll();

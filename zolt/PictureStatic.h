@@ -69,9 +69,14 @@ class CPictureStatic : public CStatic {
   void Dispose(const PictureFrame& f);
   void FillAll();
   void FreeSavedArea();
+  // One frame of the animation: its area saved when it puts it back, then drawn;
+  // and what it leaves when it goes.
+  void ShowFrame(int nFrame);
+  void EndFrame(int nFrame);
   static DWORD WINAPI ThreadProc(LPVOID pParam);
   void Animate();
   void InvalidateControl();
+  void InvalidateArea(int x, int y, int cx, int cy);
 
   int m_nWidth, m_nHeight;
   SIZE m_size;
@@ -84,6 +89,7 @@ class CPictureStatic : public CStatic {
   HBITMAP m_hbmMemory, m_hbmMemoryOld;
   HDC m_hdcSaved;
   HBITMAP m_hbmSaved, m_hbmSavedOld;
+  BOOL m_bAreaSaved;  // the shown frame's area is in the saved bitmap
   HANDLE m_hThread;
   HANDLE m_hExitEvent;
   COlePicture m_picture;

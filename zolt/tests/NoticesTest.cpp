@@ -166,6 +166,8 @@ TEST_F(Notices, NewsBarListsTheTitlesButKindDAndShowsATextOfItsExactLength) {
   frame->SendMessage(WM_NEWS_TITLES, (WPARAM)block.data(), (LPARAM)count.data());
 
   CNewsBar& bar = frame->GetNewsBar();
+  EXPECT_EQ(TextOf(bar.m_hWnd), "即时资讯");
+  EXPECT_EQ(bar.GetTabs().GetTabTitle(0), CString("全部"));
   EXPECT_FALSE(Shown(bar));
   Command(ID_NEWS_BAR);
   EXPECT_TRUE(Shown(bar));
@@ -209,6 +211,32 @@ TEST_F(Notices, NewsBarListsTheTitlesButKindDAndShowsATextOfItsExactLength) {
   EXPECT_EQ(GetSecurityList().GetNewsArray().GetSize(), 1);
   Command(ID_NEWS_BAR);
   EXPECT_FALSE(Shown(bar));
+}
+
+// On the screen the bar lies along the bottom of the frame with the views above it,
+// its list and text inside it.
+TEST_F(Notices, NewsBarDocksAtTheBottomBelowTheViews) {
+  frame->ShowWindow(SW_SHOWNORMAL);
+  frame->SetWindowPos(nullptr, 0, 0, 900, 640, SWP_NOZORDER);
+  ASSERT_EQ(terminal.doc->ShowView(RUNTIME_CLASS(CSListView)), 1);
+  Command(ID_NEWS_BAR);
+  CNewsBar& bar = frame->GetNewsBar();
+  ASSERT_TRUE(bar.IsWindowVisible());
+  CRect client, rcBar, rcViews;
+  frame->GetClientRect(&client);
+  rcBar = ClientRectIn(bar, *frame);
+  rcViews = ClientRectIn(*CWnd::FromHandle(frame->m_hWndMDIClient), *frame);
+  EXPECT_EQ(rcBar.bottom, client.bottom);
+  EXPECT_EQ(rcBar.left, client.left);
+  EXPECT_EQ(rcBar.right, client.right);
+  EXPECT_GT(rcBar.Height(), 50);
+  EXPECT_LE(rcViews.bottom, rcBar.top);
+  CRect list = ClientRectIn(bar.GetPanel().GetList(), bar), edit = ClientRectIn(bar.GetPanel().GetEdit(), bar.GetPanel());
+  EXPECT_TRUE(bar.GetPanel().GetList().IsWindowVisible());
+  EXPECT_TRUE(bar.GetPanel().GetEdit().IsWindowVisible());
+  EXPECT_EQ(edit.left, 302);
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  zolttest::SaveWindowPng(frame->m_hWnd, (Home() + "news-bar.png").c_str());
 }
 
 // ---- information list and text ----
