@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's own icons and pictures (toolbar, chart markers and panel
-buttons, caption strip, the
-notice's picture and its animation) as 24-bit BMP, 32-bit ICO, baseline JPEG and
-animated GIF files; run it again after changing a picture."""
+buttons, caption strip, the notice's picture and its animation) as 24-bit BMP,
+32-bit ICO, baseline JPEG and animated GIF files; run it again after changing a
+picture."""
 import math
 import os
 import struct

@@ -231,7 +231,9 @@ TEST_F(Notices, NewsBarDocksAtTheBottomBelowTheViews) {
   EXPECT_EQ(rcBar.right, client.right);
   EXPECT_GT(rcBar.Height(), 50);
   EXPECT_LE(rcViews.bottom, rcBar.top);
-  CRect list = ClientRectIn(bar.GetPanel().GetList(), bar), edit = ClientRectIn(bar.GetPanel().GetEdit(), bar.GetPanel());
+  CRect list = ClientRectIn(bar.GetPanel().GetList(), bar.GetPanel());
+  CRect edit = ClientRectIn(bar.GetPanel().GetEdit(), bar.GetPanel());
+  EXPECT_EQ(list.TopLeft(), CPoint(0, 0));
   EXPECT_TRUE(bar.GetPanel().GetList().IsWindowVisible());
   EXPECT_TRUE(bar.GetPanel().GetEdit().IsWindowVisible());
   EXPECT_EQ(edit.left, 302);

@@ -54,7 +54,9 @@ TEST(GifLayout, FramesCarryTheirControlExtensionAndDescriptor) {
     EXPECT_EQ(f.height, want[i].height);
     // A frame starts at its control extension, or at its image without one.
     EXPECT_EQ(file[f.begin], want[i].delay >= 0 ? 0x21 : 0x2C);
-    if (i + 1 < 4) EXPECT_EQ(f.end, layout.frames[i + 1].begin);
+    if (i + 1 < 4) {
+      EXPECT_EQ(f.end, layout.frames[i + 1].begin);
+    }
   }
   EXPECT_EQ(layout.frames.back().end, file.size() - 1);  // the trailer follows
 }
