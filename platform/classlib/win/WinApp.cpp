@@ -301,7 +301,12 @@ HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection) {
   return hSection;
 }
 
+// Without a registry key the profile is the ini file m_pszProfileName names (a
+// full path; a bare name would land in the Windows folder).
+BOOL CWinApp::UsesIniProfile() const { return m_pszRegistryKey == nullptr && m_pszProfileName != nullptr; }
+
 UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
+  if (UsesIniProfile()) return ::GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
   HKEY h = GetSectionKey(lpszSection);
   if (h == nullptr) return nDefault;
   DWORD value = 0, type = 0, size = sizeof(value);
@@ -311,6 +316,11 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
 }
 
 BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) {
+  if (UsesIniProfile()) {
+    char text[16];
+    wsprintfA(text, "%d", nValue);
+    return ::WritePrivateProfileStringA(lpszSection, lpszEntry, text, m_pszProfileName);
+  }
   HKEY h = GetSectionKey(lpszSection);
   if (h == nullptr) return FALSE;
   DWORD value = (DWORD)nValue;
@@ -319,7 +329,18 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
   return rc == ERROR_SUCCESS;
 }
 
+// The ini reader cuts a value to its buffer without saying so: the buffer grows
+// until the value fits.
+static CString ReadIniString(LPCTSTR section, LPCTSTR entry, LPCTSTR def, LPCTSTR file) {
+  for (DWORD size = 256;; size *= 4) {
+    std::vector<char> buf(size, 0);
+    DWORD n = ::GetPrivateProfileStringA(section, entry, def ? def : "", buf.data(), size, file);
+    if (n + 1 < size || size >= (1u << 20)) return CString(buf.data(), (int)n);
+  }
+}
+
 CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
+  if (UsesIniProfile()) return ReadIniString(lpszSection, lpszEntry, lpszDefault, m_pszProfileName);
   HKEY h = GetSectionKey(lpszSection);
   CString result(lpszDefault);
   if (h == nullptr) return result;
@@ -334,6 +355,8 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
 }
 
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) {
+  // A null entry removes the section, a null value the entry, as in the registry.
+  if (UsesIniProfile()) return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
   HKEY h = GetSectionKey(lpszSection);
   if (h == nullptr) return FALSE;
   LONG rc;

@@ -74,7 +74,9 @@ class CWinApp : public CCmdTarget {
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
   CWnd* GetMainWnd() { return m_pMainWnd; }
 
-  // Profile in the registry under HKCU\Software\<key>\<application name>.
+  // The profile: in the registry under HKCU\Software\<key>\<application name>
+  // once SetRegistryKey was called; otherwise the ini file m_pszProfileName names
+  // (the application keeps that text alive).
   void SetRegistryKey(LPCTSTR lpszRegistryKey);
   void LoadStdProfileSettings(UINT nMaxMRU = 4);
   void SaveStdProfileSettings();
@@ -107,6 +109,7 @@ class CWinApp : public CCmdTarget {
   CString m_strExeName;
   UINT m_nMaxMRU;
   std::vector<CString> m_recentFiles;
+  BOOL UsesIniProfile() const;
   HKEY GetAppRegistryKey();
   HKEY GetSectionKey(LPCTSTR lpszSection);
 
