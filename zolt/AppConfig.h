@@ -61,9 +61,3 @@ class CAppConfig : public IProxySource {
 };
 
 CAppConfig& GetAppConfig();
-
-// The stored form of the proxy password: the per-user protected blob as hex text.
-CString ProtectText(const char* plain);
-// The plain password of a stored value; a value that does not unprotect is taken as
-// the plain password itself (files written before protection was used).
-CString UnprotectText(const char* stored);
