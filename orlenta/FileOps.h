@@ -1,0 +1,35 @@
+// The file operations the runs and the installer share, on Windows through the
+// system's calls and elsewhere through POSIX (for the native tests). Paths may use
+// "/" or "\" on Windows; natively only "/".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/classlib/base/String.h"
+
+// Seconds since 1970 (UTC) of a file's last write.
+typedef int64_t FileSeconds;
+
+// The file can be opened for reading.
+bool FileExists(const char* path);
+bool IsDirectory(const char* path);
+// Something other than a folder exists at the path, readable or not.
+bool IsExistingFile(const char* path);
+// Every missing directory of the path from the top down; a trailing separator is
+// ignored and an empty path succeeds. A part that exists as a file fails with
+// *error 80 (the system's file-exists error).
+bool MakeDirs(const char* path, int* error = nullptr);
+bool RemoveFile(const char* path);
+// Fails when the target exists.
+bool RenameFile(const char* from, const char* to);
+// Replaces an existing target.
+bool CopyFileOver(const char* from, const char* to);
+bool GetFileWriteTime(const char* path, FileSeconds& seconds);
+bool SetFileWriteTime(const char* path, FileSeconds seconds);
+// The whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const char* path, std::string& data);
+// The system's code of the last failure (0 when none is known).
+int LastFileError();
+// The last failure was another process holding the file.
+bool LastErrorIsSharing();
