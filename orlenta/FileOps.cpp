@@ -82,6 +82,16 @@ bool IsExistingFile(const char* path) {
 #endif
 }
 
+bool IsReadOnlyFile(const char* path) {
+#ifdef _WIN32
+  DWORD attr = ::GetFileAttributesA(path);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_READONLY);
+#else
+  struct stat st;
+  return ::stat(path, &st) == 0 && !(st.st_mode & S_IWUSR);
+#endif
+}
+
 static bool MakeOneDir(const std::string& dir, int* error) {
 #ifdef _WIN32
   DWORD attr = ::GetFileAttributesA(dir.c_str());

@@ -16,6 +16,8 @@ bool FileExists(const char* path);
 bool IsDirectory(const char* path);
 // Something other than a folder exists at the path, readable or not.
 bool IsExistingFile(const char* path);
+// The file is marked read-only (natively: its owner may not write it).
+bool IsReadOnlyFile(const char* path);
 // Every missing directory of the path from the top down; a trailing separator is
 // ignored and an empty path succeeds. A part that exists as a file fails with
 // *error 80 (the system's file-exists error).

@@ -9,6 +9,7 @@
 #include "orlenta/UpdateLog.h"
 
 bool CInstallFileSystem::Exists(const char* path) { return IsExistingFile(path); }
+bool CInstallFileSystem::IsReadOnly(const char* path) { return IsReadOnlyFile(path); }
 bool CInstallFileSystem::Remove(const char* path) { return RemoveFile(path); }
 bool CInstallFileSystem::Rename(const char* from, const char* to) { return RenameFile(from, to); }
 bool CInstallFileSystem::Copy(const char* from, const char* to) { return CopyFileOver(from, to); }
@@ -80,6 +81,13 @@ int CInstaller::Replace(const Planned& p) {
   step.installed = p.installed;
   step.backup = p.backup;
   step.oldBackup = p.backup + ".old";
+  // A file marked read-only is not to be changed. The rename to the backup would
+  // sidestep the mark, and a process with administrator rights would not be
+  // stopped by it at all: the mark itself decides.
+  if (m_fs.Exists(p.installed) && m_fs.IsReadOnly(p.installed)) {
+    WriteUpdateLog("替换 %s 失败", (LPCTSTR)p.installed);
+    return 0;
+  }
   if (m_fs.Exists(p.installed)) {
     // A backup left by an earlier installation is no copy of this one's files: it
     // is set aside, and comes back if this installation is undone.

@@ -13,6 +13,7 @@ class CInstallFileSystem {
  public:
   virtual ~CInstallFileSystem() {}
   virtual bool Exists(const char* path);
+  virtual bool IsReadOnly(const char* path);
   virtual bool Remove(const char* path);
   virtual bool Rename(const char* from, const char* to);
   virtual bool Copy(const char* from, const char* to);

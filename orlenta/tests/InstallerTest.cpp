@@ -2,6 +2,7 @@
 // installed tree byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -128,6 +129,21 @@ TEST(Install, AFailureUndoesEveryStepInReverse) {
       EXPECT_NE(log.find("| 恢复 ../a.dll"), std::string::npos) << c.what << log;
     }
   }
+}
+
+TEST(Install, AReadOnlyTargetFailsTheInstallationAndNothingChanges) {
+  CInstallTree tree;
+  std::filesystem::permissions("../c.dll", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  auto before = tree.Installed();
+  auto index = Index({"pkg/a.dll", "pkg/sub/b.dll", "pkg/c.dll"});
+  CInstallFileSystem fs;
+  EXPECT_EQ(CInstaller(*index, fs).ReplaceStagedFiles(), 0);
+  EXPECT_EQ(tree.Installed(), before);
+  std::string log = tree.Log();
+  EXPECT_NE(log.find("| 替换 ../c.dll 失败"), std::string::npos) << log;
+  EXPECT_NE(log.find("| 升级时发生错误，执行回滚操作(2)"), std::string::npos) << log;
+  EXPECT_NE(log.find("| 恢复 ../sub/b.dll"), std::string::npos) << log;
+  EXPECT_LT(log.find("| 恢复 ../sub/b.dll"), log.find("| 恢复 ../a.dll")) << "undone in reverse";
 }
 
 TEST(Install, IndexesThatNameAFileTwiceOrLeaveTheTreeAreRefusedWhole) {
