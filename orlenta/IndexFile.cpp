@@ -104,6 +104,13 @@ bool IndexChecksumMatches(const std::string& wholeFile, const char* declared) {
   return ChecksumText(crc).Compare(declared) == 0;
 }
 
+std::string PathIdentity(const CString& path) {
+  CString key = path;
+  key.Replace('\\', '/');
+  key.MakeLower();
+  return key.str();
+}
+
 CString JoinAfterFirstSlash(const CString& name, const char* prefix) {
   int after = AfterFirstSlash(name);
   return CString(prefix) + (after < 0 ? name : name.Mid(after));

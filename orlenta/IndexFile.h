@@ -42,6 +42,10 @@ const int kMaxCommands = 256;
 // are refused with a reason.
 bool MapEntryPaths(const CString& name, CString& installed, CString& staged, CString& reason);
 
+// One spelling of a local path for comparing two of them: "/" for "\" and lower
+// case, as the file system ignores case.
+std::string PathIdentity(const CString& path);
+
 // prefix + the text of name after its first "/".
 CString JoinAfterFirstSlash(const CString& name, const char* prefix);
 

@@ -15,19 +15,6 @@ bool CInstallFileSystem::Rename(const char* from, const char* to) { return Renam
 bool CInstallFileSystem::Copy(const char* from, const char* to) { return CopyFileOver(from, to); }
 bool CInstallFileSystem::MakeDirs(const char* path) { return ::MakeDirs(path); }
 
-namespace {
-
-// One spelling per file, for the test that an index names no file twice (the file
-// system ignores case).
-std::string PathKey(const CString& path) {
-  CString key = path;
-  key.Replace('\\', '/');
-  key.MakeLower();
-  return key.str();
-}
-
-}  // namespace
-
 bool CInstaller::Plan(std::vector<Planned>& plan) {
   int count = m_index.GetInt("FILES", "MaxFileNo", 0);
   if (count > kMaxFileEntries) {
@@ -47,7 +34,7 @@ bool CInstaller::Plan(std::vector<Planned>& plan) {
       WriteUpdateLog("升级配置文件中的文件名 %s 无效（%s），不能升级", (LPCTSTR)entry.name, (LPCTSTR)reason);
       return false;
     }
-    if (!seen.insert(PathKey(p.installed)).second) {
+    if (!seen.insert(PathIdentity(p.installed)).second) {
       WriteUpdateLog("升级配置文件两次列出 %s，不能升级", (LPCTSTR)p.installed);
       return false;
     }

@@ -31,6 +31,21 @@ int Today() {
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
+// Starts a program with its window shown and does not wait for it.
+void StartShown(const char* commandLine, const char* directory) {
+  CString command(commandLine);
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_SHOW;
+  PROCESS_INFORMATION pi = {};
+  if (::CreateProcessA(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, directory, &si, &pi)) {
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+  }
+  command.ReleaseBuffer();
+}
+
 class CAboutDlg : public CDialog {
  public:
   CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
@@ -190,18 +205,7 @@ void COrlentaDlg::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
-void COrlentaDlg::OnShowLog() {
-  char command[] = "notepad.exe .\\upgrade\\update.log";
-  STARTUPINFOA si = {};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = SW_SHOW;
-  PROCESS_INFORMATION pi = {};
-  if (::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-  }
-}
+void COrlentaDlg::OnShowLog() { StartShown("notepad.exe .\\upgrade\\update.log", nullptr); }
 
 void COrlentaDlg::OnCheckNow() {
   StartAdCheck();
@@ -298,9 +302,9 @@ LRESULT COrlentaDlg::OnUpgradeRunDone(WPARAM, LPARAM) {
   }
   if (m_state.newFiles.load() && m_state.incomplete.load()) {
     // A set that is not whole is never installed, not even when asked for at once:
-    // the next check stages the rest.
-    m_state.installNow = 0;
-    SetTimerMinutes(ORL_UPGRADE_TIMER, app.m_nDelay);
+    // a full check stages the rest first, at once when installation was asked for.
+    if (m_state.installNow.load()) PostMessage(WM_ORL_UPGRADE_CHECK);
+    else SetTimerMinutes(ORL_UPGRADE_TIMER, app.m_nDelay);
     return 0;
   }
   if (m_state.newFiles.load() && !m_state.startupMode.load() && !m_state.installNow.load()) {
@@ -376,17 +380,7 @@ LRESULT COrlentaDlg::OnStartMainProgram(WPARAM, LPARAM) {
   m_state.startupMode = 0;
   if (m_state.installNow.load()) return 0;
   if (FindProcessByName(kMainProgram) != 0 || ::FindWindowA(nullptr, kMainWindowTitle) != nullptr) return 0;
-  char command[] = "./orlmain.exe";
-  STARTUPINFOA si = {};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = SW_SHOW;
-  PROCESS_INFORMATION pi = {};
-  CString dir = COrlentaApp::WorkingDirectory();
-  if (::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, dir, &si, &pi)) {
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-  }
+  StartShown("./orlmain.exe", COrlentaApp::WorkingDirectory());
   return 0;
 }
 

@@ -21,17 +21,6 @@ EntryNeed DecideEntry(const char* installedPath, const char* stagedPath, const c
   return kEntryDownload;
 }
 
-namespace {
-
-std::string PathKey(const CString& path) {
-  CString key = path;
-  key.Replace('\\', '/');
-  key.MakeLower();
-  return key.str();
-}
-
-}  // namespace
-
 void CUpgradeRun::Execute() {
   if (!IsDirectory(kStagingDir)) MakeDirs(kStagingDir);
   const bool installOnly = m_settings.status == 1 && m_state.startupMode.load() == 1;
@@ -109,7 +98,7 @@ void CUpgradeRun::CheckFiles(bool installOnly, bool& newFound) {
       m_state.downloadFailed = 1;
       return;
     }
-    if (!seen.insert(PathKey(installed)).second) {
+    if (!seen.insert(PathIdentity(installed)).second) {
       WriteUpdateLog("升级配置文件两次列出 %s，本次升级下载失败！", (LPCTSTR)installed);
       m_state.errorCode = kErrChecksum;
       m_state.downloadFailed = 1;

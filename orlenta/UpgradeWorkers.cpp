@@ -38,9 +38,21 @@ class CInternetSource : public CTransferSource {
   HINTERNET m_h;
 };
 
-void ShowConnecting(CRunHost& host) {
+// A session named "Vantelo", through the named proxy "<scheme>://server:port" when
+// the settings ask for one; the "connecting" status lines first.
+HINTERNET OpenSessionFor(CRunHost& host, const ProxySettings& proxy, const char* scheme, DWORD connectTimeout,
+                         DWORD receiveTimeout) {
   ShowStatusF(host, 1, "%s在线升级正在检查更新...", kAgent);
   ShowStatusF(host, 2, "正在连接%s升级服务器,\n\n请稍候...", kAgent);
+  CString named;
+  named.Format("%s://%s:%d", scheme, (LPCTSTR)proxy.server, proxy.port);
+  HINTERNET session = proxy.useProxy == 1 ? ::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PROXY, named, nullptr, 0)
+                                          : ::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (session == nullptr) return nullptr;
+  ::InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connectTimeout, sizeof(connectTimeout));
+  if (receiveTimeout != 0)
+    ::InternetSetOptionA(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &receiveTimeout, sizeof(receiveTimeout));
+  return session;
 }
 
 // ---- FTP ----
@@ -50,18 +62,7 @@ class CFtpUpgradeRun : public CUpgradeRun {
   CFtpUpgradeRun(COrlentaDlg& dlg) : CUpgradeRun(dlg, dlg.m_state, dlg.m_runSettings), m_proxy(dlg.m_proxy) {}
 
  protected:
-  void OpenSession() override {
-    ShowConnecting(m_host);
-    CString proxy;
-    proxy.Format("ftp://%s:%d", (LPCTSTR)m_proxy.server, m_proxy.port);
-    m_session = m_proxy.useProxy == 1
-                    ? ::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PROXY, proxy, nullptr, 0)
-                    : ::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (m_session == nullptr) return;
-    DWORD timeout = 10000;
-    ::InternetSetOptionA(m_session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
-    ::InternetSetOptionA(m_session, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-  }
+  void OpenSession() override { m_session = OpenSessionFor(m_host, m_proxy, "ftp", 10000, 10000); }
 
   void CloseSession() override {
     if (m_connection) ::InternetCloseHandle(m_connection);
@@ -173,17 +174,8 @@ class CHttpUpgradeRun : public CUpgradeRun {
   CHttpUpgradeRun(COrlentaDlg& dlg) : CUpgradeRun(dlg, dlg.m_state, dlg.m_runSettings), m_proxy(dlg.m_proxy) {}
 
  protected:
-  void OpenSession() override {
-    ShowConnecting(m_host);
-    CString proxy;
-    proxy.Format("http://%s:%d", (LPCTSTR)m_proxy.server, m_proxy.port);
-    m_session = m_proxy.useProxy == 1
-                    ? ::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PROXY, proxy, nullptr, 0)
-                    : ::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (m_session == nullptr) return;
-    DWORD timeout = 5000;
-    ::InternetSetOptionA(m_session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
-  }
+  // The dialog's OpenHttpSession.
+  void OpenSession() override { m_session = OpenSessionFor(m_host, m_proxy, "http", 5000, 0); }
 
   void CloseSession() override {
     if (m_indexRequest) ::InternetCloseHandle(m_indexRequest);

@@ -34,19 +34,24 @@ std::vector<unsigned char> RandomBytes(size_t n) {
 void BM_Crc32Of64MB(benchmark::State& state) {
   static const std::vector<unsigned char> data = RandomBytes(64u << 20);
   double ours = 0, zlibs = 0;
+  bool oursFirst = true;  // the order alternates, so that neither side gains from the other's pass
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(Crc32(data.data(), data.size()));
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(crc32(0, data.data(), (uInt)data.size()));
-    auto t2 = Clock::now();
-    ours += Seconds(t0, t1);
-    zlibs += Seconds(t1, t2);
+    for (int side = 0; side < 2; ++side) {
+      auto t0 = Clock::now();
+      if ((side == 0) == oursFirst) {
+        benchmark::DoNotOptimize(Crc32(data.data(), data.size()));
+        ours += Seconds(t0, Clock::now());
+      } else {
+        benchmark::DoNotOptimize(crc32(0, data.data(), (uInt)data.size()));
+        zlibs += Seconds(t0, Clock::now());
+      }
+    }
+    oursFirst = !oursFirst;
   }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size() * 2);
   state.counters["ThroughputVsZlib"] = zlibs / ours;
 }
-BENCHMARK(BM_Crc32Of64MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Crc32Of64MB)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 // The table a byte at a time, as the definition reads: what the sum would cost
 // without zlib.
@@ -114,19 +119,24 @@ void BM_DecisionScan200Files50MB(benchmark::State& state) {
   static ScanTree tree;
   std::vector<unsigned char> buf(1 << 16);
   double scan = 0, baseline = 0;
+  bool scanFirst = true;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (size_t i = 0; i < tree.sums.size(); ++i)
-      if (DecideEntry(tree.installed[i].c_str(), tree.staged[i].c_str(), tree.sums[i].c_str()) != kEntryStaged)
-        state.SkipWithError("the staged copy should be current");
-    auto t1 = Clock::now();
-    for (size_t i = 0; i < tree.sums.size(); ++i) {
-      benchmark::DoNotOptimize(SumWithZlib(tree.installed[i], buf));
-      benchmark::DoNotOptimize(SumWithZlib(tree.staged[i], buf));
+    for (int side = 0; side < 2; ++side) {
+      auto t0 = Clock::now();
+      if ((side == 0) == scanFirst) {
+        for (size_t i = 0; i < tree.sums.size(); ++i)
+          if (DecideEntry(tree.installed[i].c_str(), tree.staged[i].c_str(), tree.sums[i].c_str()) != kEntryStaged)
+            state.SkipWithError("the staged copy should be current");
+        scan += Seconds(t0, Clock::now());
+      } else {
+        for (size_t i = 0; i < tree.sums.size(); ++i) {
+          benchmark::DoNotOptimize(SumWithZlib(tree.installed[i], buf));
+          benchmark::DoNotOptimize(SumWithZlib(tree.staged[i], buf));
+        }
+        baseline += Seconds(t0, Clock::now());
+      }
     }
-    auto t2 = Clock::now();
-    scan += Seconds(t0, t1);
-    baseline += Seconds(t1, t2);
+    scanFirst = !scanFirst;
   }
   state.counters["TimeVsZlibRead"] = scan / baseline;
 }

@@ -37,6 +37,20 @@ void InstallOld(const CSuite& suite, size_t size = 1500) {
   suite.Write("keep.txt", "not in the index");
 }
 
+// A server tree with Publish's files and its index, and a suite with the old
+// versions that checks that server.
+struct Scenario {
+  CServerTree srv;
+  CSuite suite;
+  explicit Scenario(const std::string& name, bool ftp = false) : srv(name), suite(name) {
+    Publish(srv);
+    srv.Index(SelfCrc());
+    InstallOld(suite);
+    if (ftp) suite.SetProfile("SETTING", "Protocol", "FTP");
+    suite.SetServers({ftp ? FtpUrl(srv) : HttpUrl(srv)});
+  }
+};
+
 int Today() {
   time_t now = time(nullptr);
   struct tm* t = localtime(&now);
@@ -53,12 +67,9 @@ class OrlentaExe : public ::testing::Test {
 // ---- checks and installation ----
 
 TEST_F(OrlentaExe, InteractiveCheckOverHttpStagesTheNewFilesAndLeavesTheInstalledOnes) {
-  CServerTree srv("http-check");
-  Publish(srv);
-  srv.Index(SelfCrc());
-  CSuite suite("http-check");
-  InstallOld(suite);
-  suite.SetServers({HttpUrl(srv)});
+  Scenario scenario("http-check");
+  CServerTree& srv = scenario.srv;
+  CSuite& suite = scenario.suite;
   auto before = suite.Installed();
 
   COrlenta orlenta(suite, "-a");
@@ -100,12 +111,9 @@ TEST_F(OrlentaExe, InteractiveCheckOverHttpStagesTheNewFilesAndLeavesTheInstalle
 }
 
 TEST_F(OrlentaExe, AStartUpRunWithFilesPendingInstallsThemAndStartsNothing) {
-  CServerTree srv("http-install");
-  Publish(srv);
-  srv.Index(SelfCrc());
-  CSuite suite("http-install");
-  InstallOld(suite);
-  suite.SetServers({HttpUrl(srv)});
+  Scenario scenario("http-install");
+  CServerTree& srv = scenario.srv;
+  CSuite& suite = scenario.suite;
   suite.StageFrom(srv);
   suite.Write("Bin/upgrade/update.log", "\r\n01/01/07 00:00:00| an older entry");
 
@@ -132,12 +140,9 @@ TEST_F(OrlentaExe, AStartUpRunWithFilesPendingInstallsThemAndStartsNothing) {
 }
 
 TEST_F(OrlentaExe, AStartUpRunWithNothingPendingStartsTheMainProgramAndChecksLater) {
-  CServerTree srv("http-startup");
-  Publish(srv);
-  srv.Index(SelfCrc());
-  CSuite suite("http-startup");
-  InstallOld(suite);
-  suite.SetServers({HttpUrl(srv)});
+  Scenario scenario("http-startup");
+  CServerTree& srv = scenario.srv;
+  CSuite& suite = scenario.suite;
 
   COrlenta orlenta(suite, "");
   ASSERT_TRUE(WaitFor([] { return MainProgramWindow() != nullptr; }, 20000)) << "orlmain.exe's window";
@@ -186,6 +191,28 @@ TEST_F(OrlentaExe, OverFtpTheSecondServerServesWhenTheFirstRefusesAndTheNextStar
     EXPECT_EQ(CountRequests("ftp-refuse"), refusals + 1);
     EXPECT_TRUE(Holds(suite.Log(), "| 替换 ../sub/b.dll 成功"));
   }
+}
+
+TEST_F(OrlentaExe, APendingSetThatIsNotWholeIsNeverInstalledUntilARunCompletesIt) {
+  Scenario scenario("http-incomplete");
+  CServerTree& srv = scenario.srv;
+  CSuite& suite = scenario.suite;
+  suite.StageFrom(srv);
+  RemoveTree(suite.bin + "\\UPGRADE\\sub");  // b.dll was never staged
+  auto before = suite.Installed();
+
+  COrlenta orlenta(suite, "");
+  ASSERT_TRUE(WaitFor([] { return MainProgramWindow() != nullptr; }, 20000)) << "the set is not whole: start the suite";
+  ASSERT_TRUE(orlenta.WaitRunEnd());
+  EXPECT_EQ(suite.Installed(), before);
+  EXPECT_EQ(suite.ProfileInt("UPDATE", "Status", -1), 1);
+  EXPECT_EQ(CountRequests("/http-incomplete/"), 0);
+
+  // Asked to install at once: a full run stages the rest, then the whole set goes in.
+  PostMessageA(orlenta.Dialog(), WM_USER + 918, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return suite.ProfileInt("UPDATE", "Status", -1) == 2; }, 30000));
+  EXPECT_EQ(suite.Read("sub/b.dll"), srv.Files().at("pkg/sub/b.dll"));
+  EXPECT_EQ(suite.Read("a.dll"), srv.Files().at("pkg/a.dll"));
 }
 
 // ---- faults ----
@@ -243,13 +270,9 @@ TEST_F(OrlentaExe, FaultsOfADownloadLeaveTheSuiteAsItWas) {
   };
   for (FaultRow& row : rows) {
     SCOPED_TRACE(row.name);
-    CServerTree srv(row.name);
-    Publish(srv);
-    srv.Index(SelfCrc());
-    CSuite suite(row.name);
-    InstallOld(suite);
-    if (row.ftp) suite.SetProfile("SETTING", "Protocol", "FTP");
-    suite.SetServers({row.ftp ? FtpUrl(srv) : HttpUrl(srv)});
+    Scenario scenario(row.name, row.ftp);
+    CServerTree& srv = scenario.srv;
+    CSuite& suite = scenario.suite;
     row.setup(srv, suite);
     auto before = suite.Installed();
     COrlenta orlenta(suite, "-a");
@@ -273,12 +296,9 @@ TEST_F(OrlentaExe, AProxyGetsItsCredentialsOnceAfterA407) {
   } rows[] = {{"proxy-ok", "proxypass", 1}, {"proxy-refused", "wrong", -1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    CServerTree srv(row.name);
-    Publish(srv);
-    srv.Index(SelfCrc());
-    CSuite suite(row.name);
-    InstallOld(suite);
-    suite.SetServers({HttpUrl(srv)});
+    Scenario scenario(row.name);
+    CServerTree& srv = scenario.srv;
+    CSuite& suite = scenario.suite;
     suite.SetProfile("SETTING", "UseProxy", "1");
     suite.SetProfile("SETTING", "ProxyServer", "127.0.0.1");
     suite.SetProfile("SETTING", "ProxyPort", std::to_string(ServerPort("http-proxy")).c_str());
