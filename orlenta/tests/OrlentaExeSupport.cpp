@@ -148,6 +148,25 @@ int CountRequests(const std::string& fragment) {
   return n;
 }
 
+double FirstRequestTime(const std::string& fragment) {
+  for (const std::string& line : ServerRequests())
+    if (line.find(fragment + " ") != std::string::npos) return atof(line.c_str() + line.rfind(' ') + 1);
+  return 0;
+}
+
+double ProcessStartTime(DWORD pid) {
+  HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (p == nullptr) return 0;
+  FILETIME created, exited, kernel, user;
+  BOOL ok = GetProcessTimes(p, &created, &exited, &kernel, &user);
+  CloseHandle(p);
+  if (!ok) return 0;
+  ULARGE_INTEGER v;
+  v.LowPart = created.dwLowDateTime;
+  v.HighPart = created.dwHighDateTime;
+  return ((double)v.QuadPart - 116444736000000000.0) / 1e7;
+}
+
 // ---- suites ----
 
 CSuite::CSuite(const std::string& name) {

@@ -45,9 +45,13 @@ class CServerTree {
   std::vector<std::pair<std::string, std::string>> extra_;
 };
 
-// Every request the servers logged: "<kind> <port> <command> <path>".
+// Every request the servers logged: "<kind> <port> <command> <path> <seconds>".
 std::vector<std::string> ServerRequests();
 int CountRequests(const std::string& fragment);
+// When the first request holding the fragment came, in seconds since 1970; 0 if none.
+double FirstRequestTime(const std::string& fragment);
+// When a process was created, in the same seconds.
+double ProcessStartTime(DWORD pid);
 
 // A suite folder as the suite installs it: <root>\Bin holds orlenta.exe and
 // orlmain.exe and is the working directory; installed files lie in <root>.

@@ -144,14 +144,26 @@ TEST_F(OrlentaExe, AStartUpRunWithNothingPendingStartsTheMainProgramAndChecksLat
   CServerTree& srv = scenario.srv;
   CSuite& suite = scenario.suite;
 
+  // A scale that makes the start-up wait far longer than any start of the program,
+  // so that a check made at once could not pass for one made after the wait.
+  char saved[32] = {};
+  GetEnvironmentVariableA("ORLENTA_TEST_TIMER_SCALE", saved, sizeof(saved));
+  SetEnvironmentVariableA("ORLENTA_TEST_TIMER_SCALE", "0.01");
   COrlenta orlenta(suite, "");
+  SetEnvironmentVariableA("ORLENTA_TEST_TIMER_SCALE", saved);
   ASSERT_TRUE(WaitFor([] { return MainProgramWindow() != nullptr; }, 20000)) << "orlmain.exe's window";
-  EXPECT_EQ(CountRequests("GET /http-startup/UpdateFiles.ini"), 0) << "the check waits for its timer";
   DWORD pid = 0;
   GetWindowThreadProcessId(MainProgramWindow(), &pid);
   EXPECT_NE(pid, orlenta.pi.dwProcessId);
-  // The scaled 600000 ms pass: the first real check, no longer in start-up mode.
-  ASSERT_TRUE(WaitFor([] { return CountRequests("GET /http-startup/UpdateFiles.ini") == 1; }, 20000));
+  // The first real check, no longer in start-up mode, once the timer has run.
+  const std::string index = "GET /http-startup/UpdateFiles.ini";
+  ASSERT_TRUE(WaitFor([&] { return CountRequests(index) == 1; }, 20000));
+  double checked = FirstRequestTime(index);
+  EXPECT_LT(ProcessStartTime(pid), checked) << "the main program comes first";
+  // The start-up timer runs 600000 ms, scaled by 0.01, from after the program
+  // started: nothing can ask for the index sooner (a slow machine only makes the
+  // wait longer).
+  EXPECT_GE(checked - ProcessStartTime(orlenta.pi.dwProcessId), 6.0 - 0.05);
   ASSERT_TRUE(orlenta.WaitRunEnd());
   ASSERT_TRUE(WaitFor([&] { return suite.ProfileInt("UPDATE", "Status", -1) == 1; }, 10000));
   EXPECT_EQ(suite.Read("Bin/UPGRADE/a.dll"), srv.Files().at("pkg/a.dll"));
@@ -408,10 +420,11 @@ TEST_F(OrlentaExe, StopDuringASlowTransferLeavesNoPartialFileAndNoSecondWorker) 
 }
 
 TEST_F(OrlentaExe, InstallNowDuringARunInstallsAtItsEnd) {
-  SlowRun run("http-install-now", 3000);
+  SlowRun run("http-install-now", 12000);
   ASSERT_TRUE(run.WaitForSlowFile());
   PostMessageA(run.orlenta.Dialog(), WM_USER + 918, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return run.suite.ProfileInt("UPDATE", "Status", -1) == 2; }, 30000));
+  EXPECT_EQ(CountRequests("GET /http-install-now/UpdateFiles.ini"), 1) << "installed at the end of the same run";
   EXPECT_EQ(run.suite.Read("sub/b.dll"), run.srv.Files().at("pkg/sub/b.dll"));
   EXPECT_EQ(run.suite.Read("a.dll"), run.srv.Files().at("pkg/a.dll"));
   EXPECT_TRUE(run.orlenta.Visible());

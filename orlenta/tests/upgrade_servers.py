@@ -18,7 +18,8 @@ Faults per path: the file <root>/faults.txt, read at every request, holds lines
   404     the file is not there (FTP: not listed, 550)
   500     a server error (FTP: 451 on RETR)
   slow    256 bytes every 50 ms
-Every request is appended to <root>/requests.log as "<kind> <port> <command> <path>".
+Every request is appended to <root>/requests.log as "<kind> <port> <command> <path>
+<seconds since 1970>".
 Ends after --exit-after seconds.
 """
 import argparse
@@ -44,7 +45,7 @@ LOG_LOCK = threading.Lock()
 def log_request(kind, port, command, path):
     with LOG_LOCK:
         with open(os.path.join(ARGS.root, "requests.log"), "a", encoding="utf-8") as f:
-            f.write("%s %d %s %s\n" % (kind, port, command, path))
+            f.write("%s %d %s %s %.3f\n" % (kind, port, command, path, time.time()))
 
 
 def fault_of(path):
