@@ -34,14 +34,18 @@ function(zolt_library name)
 endfunction()
 
 # zolt_test(name [PORTABLE] [GUI] [TIMEOUT seconds] SOURCES ... [DEPS ...]
-#           [ENVIRONMENT VAR=value ...] [SERVER options ... [PROXY options ...]])
+#           [ENVIRONMENT VAR=value ...] [SERVER options ... [PROXY options ...]]
+#           [WRAP script arguments ...])
 # One CTest test per binary: a Wine start costs far more than a test case.
 # SERVER (Windows build): the native quote server runs around the test with these
 # options, its ports in QUOTEFEED_PORTS; PROXY: the native test proxy too, its
 # ports in QUOTEFEED_PROXIES. Such a test sits in bin/ beside the quote client
 # libraries and counts as a GUI test (one at a time, as its ports and windows are).
+# WRAP (Windows build): another script of the same kind (started as "bash script
+# arguments -- command"; it runs its servers around the command), for servers of
+# other tests; such a test counts as a GUI test too.
 function(zolt_test name)
-  cmake_parse_arguments(A "PORTABLE;GUI" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT;SERVER;PROXY" ${ARGN})
+  cmake_parse_arguments(A "PORTABLE;GUI" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT;SERVER;PROXY;WRAP" ${ARGN})
   if(NOT A_PORTABLE AND NOT WIN32)
     return()
   endif()
@@ -61,6 +65,9 @@ function(zolt_test name)
     set(A_GUI ON)
     # Blocks the libraries have released are poisoned: a late read shows.
     list(APPEND A_ENVIRONMENT QUOTEFEED_POISON=1)
+  elseif(A_WRAP AND WIN32)
+    add_test(NAME ${name} COMMAND bash ${A_WRAP} -- ${ZOLT_WINE} $<TARGET_FILE:${name}> --gtest_brief=1)
+    set(A_GUI ON)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
