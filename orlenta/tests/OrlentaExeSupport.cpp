@@ -6,35 +6,6 @@
 
 #include "orlenta/Checksum.h"
 #include "orlenta/res/resource.h"
-#include "tests/support/Dib32.h"
-#include "tests/support/PngFile.h"
-
-std::string WinPath(const char* unixPath) {
-  std::string p = std::string("Z:") + unixPath;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > ms) return done();
-    Sleep(20);
-  }
-  return true;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::string data;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) return data;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) data.append(buf, n);
-  fclose(f);
-  return data;
-}
 
 static void MakeParents(const std::string& path) {
   for (size_t i = 3; i < path.size(); ++i)
@@ -103,7 +74,7 @@ void CServerTree::ExtraEntry(const std::string& name, const std::string& checksu
   extra_.push_back({name, checksum});
 }
 
-std::string CServerTree::IndexText() const { return ReadBytes(dir_ + "\\UpdateFiles.ini"); }
+std::string CServerTree::IndexText() const { return ReadFile(dir_ + "\\UpdateFiles.ini"); }
 
 void CServerTree::Index(const std::string& selfCrc, const std::map<std::string, std::string>& checksums,
                         const std::string& indexCrc) {
@@ -135,7 +106,7 @@ void CServerTree::Fault(const std::string& name, const char* mode) {
 
 std::vector<std::string> ServerRequests() {
   std::vector<std::string> lines;
-  std::istringstream in(ReadBytes(ServerRoot() + "\\requests.log"));
+  std::istringstream in(ReadFile(ServerRoot() + "\\requests.log"));
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
@@ -186,7 +157,7 @@ static std::string Native(std::string rel) {
 }
 
 void CSuite::Write(const std::string& rel, const std::string& bytes) const { WriteBytes(root + "\\" + Native(rel), bytes); }
-std::string CSuite::Read(const std::string& rel) const { return ReadBytes(root + "\\" + Native(rel)); }
+std::string CSuite::Read(const std::string& rel) const { return ReadFile(root + "\\" + Native(rel)); }
 bool CSuite::Exists(const std::string& rel) const {
   return GetFileAttributesA((root + "\\" + Native(rel)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -202,7 +173,7 @@ static void Collect(const std::string& dir, const std::string& rel, std::map<std
     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (lstrcmpiA(childRel.c_str(), "Bin/UPGRADE") != 0) Collect(dir + "\\" + name, childRel, out);
     } else {
-      out[childRel] = ReadBytes(dir + "\\" + name);
+      out[childRel] = ReadFile(dir + "\\" + name);
     }
   } while (FindNextFileA(h, &fd));
   FindClose(h);
@@ -231,7 +202,7 @@ void CSuite::SetServers(const std::vector<std::string>& urls, int delayMinutes) 
   WriteBytes(bin + "\\autoupdate.ini", text.str());
 }
 
-std::string CSuite::Log() const { return ReadBytes(bin + "\\upgrade\\update.log"); }
+std::string CSuite::Log() const { return ReadFile(bin + "\\upgrade\\update.log"); }
 
 void CSuite::StageFrom(const CServerTree& tree) const {
   for (auto& f : tree.Files()) {
@@ -322,18 +293,6 @@ void COrlenta::End() {
 
 // ---- windows ----
 
-std::string WindowText(HWND h) {
-  wchar_t buf[512] = {};
-  GetWindowTextW(h, buf, 512);
-  return Gbk(buf);
-}
-
-std::string ClassOf(HWND h) {
-  char buf[128] = {};
-  GetClassNameA(h, buf, sizeof(buf));
-  return buf;
-}
-
 HWND FindWindowOf(DWORD pid, const std::function<bool(HWND)>& match, bool visibleOnly) {
   struct Ctx {
     DWORD pid;
@@ -386,29 +345,4 @@ HWND FindMessageBox(DWORD pid, const std::string& fragment) {
         (LPARAM)&ctx);
     return holds;
   });
-}
-
-bool SaveWindowPng(HWND h, const std::string& path) {
-  RECT rc;
-  if (!GetWindowRect(h, &rc)) return false;
-  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  IntersectRect(&rc, &rc, &screen);
-  int w = rc.right - rc.left, hgt = rc.bottom - rc.top;
-  if (w <= 0 || hgt <= 0) return false;
-  HDC screenDC = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screenDC);
-  void* bits = nullptr;
-  HBITMAP dib = zolttest::CreateDib32(screenDC, w, hgt, &bits);
-  bool saved = false;
-  if (dib != nullptr && bits != nullptr) {
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, hgt, screenDC, rc.left, rc.top, SRCCOPY);
-    GdiFlush();
-    saved = pngfile::Write(path.c_str(), (const uint32_t*)bits, w, hgt);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-  }
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screenDC);
-  return saved;
 }

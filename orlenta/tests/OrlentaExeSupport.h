@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-// Build-tree paths are Linux paths; Wine sees them under Z:.
-std::string WinPath(const char* unixPath);
-// Polls every 20 ms; true as soon as done() holds, false once ms have passed.
-bool WaitFor(const std::function<bool()>& done, DWORD ms);
-std::string ReadBytes(const std::string& path);
+#include "tests/support/WindowDriver.h"
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 void RemoveTree(const std::string& path);
 // The checksum text of bytes.
@@ -100,11 +97,8 @@ class COrlenta {
 std::string ListBoxLine(HWND list, int index);
 // A top-level window of the process that passes the test, visible or not.
 HWND FindWindowOf(DWORD pid, const std::function<bool(HWND)>& match, bool visibleOnly = true);
-std::string WindowText(HWND h);
-std::string ClassOf(HWND h);
 // The host program's window (title "VanteloSelvane") and ending it.
 HWND MainProgramWindow();
 void EndMainProgram();
 // A message box of the process whose text holds the fragment; its OK or a button.
 HWND FindMessageBox(DWORD pid, const std::string& fragment);
-bool SaveWindowPng(HWND h, const std::string& path);

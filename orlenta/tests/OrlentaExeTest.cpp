@@ -15,7 +15,7 @@ const char kThanks[] = "感谢您使用Vantelo在线升级";
 
 std::string Bytes(char c, size_t n, const std::string& tag) { return tag + std::string(n, c); }
 
-std::string SelfCrc() { return CrcText(ReadBytes(WinPath(ORLENTA_EXE_PATH))); }
+std::string SelfCrc() { return CrcText(ReadFile(WinPath(ORLENTA_EXE_PATH))); }
 
 std::string HttpUrl(const CServerTree& t, const char* listener = "http-ok") {
   return "http://127.0.0.1:" + std::to_string(ServerPort(listener)) + "/" + t.UrlPath();
