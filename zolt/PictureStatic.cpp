@@ -20,6 +20,17 @@ class BitmapLock {
   CRITICAL_SECTION& m_cs;
 };
 
+// Puts back the bitmap a memory context replaced, then frees both.
+void FreeMemoryBitmap(HDC& hdc, HBITMAP& hbm, HBITMAP& hbmOld) {
+  if (hdc != nullptr) {
+    ::SelectObject(hdc, hbmOld);
+    ::DeleteDC(hdc);
+  }
+  if (hbm != nullptr) ::DeleteObject(hbm);
+  hdc = nullptr;
+  hbm = hbmOld = nullptr;
+}
+
 void FillRectColour(HDC hdc, int x, int y, int cx, int cy, COLORREF colour) {
   RECT rc = {x, y, x + cx, y + cy};
   COLORREF old = ::SetBkColor(hdc, colour);
@@ -188,13 +199,7 @@ void CPictureStatic::Unload() {
   for (PictureFrame* f : m_frames) delete f;
   m_frames.clear();
   FreeSavedArea();
-  if (m_hdcMemory != nullptr) {
-    ::SelectObject(m_hdcMemory, m_hbmMemoryOld);
-    ::DeleteDC(m_hdcMemory);
-  }
-  if (m_hbmMemory != nullptr) ::DeleteObject(m_hbmMemory);
-  m_hdcMemory = nullptr;
-  m_hbmMemory = m_hbmMemoryOld = nullptr;
+  FreeMemoryBitmap(m_hdcMemory, m_hbmMemory, m_hbmMemoryOld);
   m_nWidth = m_nHeight = 0;
   m_size = {0, 0};
   m_nCurrentFrame = 0;
@@ -279,13 +284,7 @@ void CPictureStatic::Dispose(const PictureFrame& f) {
 }
 
 void CPictureStatic::FreeSavedArea() {
-  if (m_hdcSaved != nullptr) {
-    ::SelectObject(m_hdcSaved, m_hbmSavedOld);
-    ::DeleteDC(m_hdcSaved);
-  }
-  if (m_hbmSaved != nullptr) ::DeleteObject(m_hbmSaved);
-  m_hdcSaved = nullptr;
-  m_hbmSaved = m_hbmSavedOld = nullptr;
+  FreeMemoryBitmap(m_hdcSaved, m_hbmSaved, m_hbmSavedOld);
   m_bAreaSaved = FALSE;
 }
 

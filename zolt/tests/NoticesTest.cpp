@@ -449,6 +449,11 @@ TEST_F(Notices, AllOpensTheCommentaryListNewestFirstAndCloseHides) {
   EXPECT_FALSE(Shown(notice));
   Push(1765942300, "丁");
   frame->AnnounceCommentary();
+  // Esc that reaches the notice itself is swallowed there.
+  Key(notice.m_hWnd, VK_ESCAPE);
+  Key(frame->GetNoticeAnimDlg().m_hWnd, VK_ESCAPE);
+  EXPECT_TRUE(Shown(notice));
+  EXPECT_TRUE(Shown(frame->GetNoticeAnimDlg()));
   notice.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
   ::ReleaseCapture();
   Pump();
