@@ -219,6 +219,9 @@ class LoginEndToEnd : public ::testing::Test {
     GetTempPathA(MAX_PATH, tmp);
     m_home = std::string(tmp) + "zolt-login-" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(m_home.c_str(), nullptr);
+    // Wine hands out the same process ids run after run: what an earlier run left
+    // here (a proxy chosen in its dialog) must not reach this one.
+    for (const char* name : {"ZOLT.ini", "ZOLTServer.ini", "VTLZOLT"}) DeleteFileA((m_home + name).c_str());
     GetAppConfig().SetHomeDir(m_home.c_str());
     GetAppSettings().SetHomeDir(m_home.c_str());
     SetLibraryTimeout(kWelcomeTimeoutMs);
