@@ -19,3 +19,5 @@
 #include "platform/classlib/win/ImageList.h"
 #include "platform/classlib/win/ListCtrl.h"
 #include "platform/classlib/win/FileDialog.h"
+#include "platform/classlib/win/Print.h"
+#include "platform/classlib/win/PrintPreview.h"

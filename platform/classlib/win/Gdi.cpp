@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/classlib/win/Print.h"
 #include "platform/classlib/win/Wnd.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
@@ -102,6 +103,18 @@ BOOL CDC::DeleteDC() {
   if (m_hDC == nullptr) return FALSE;
   return ::DeleteDC(Detach());
 }
+
+int CDC::StartDoc(LPDOCINFOA di) { return AfxStartPrintDoc(m_hDC, di); }
+int CDC::StartDoc(LPCTSTR lpszDocName) {
+  DOCINFOA di = {};
+  di.cbSize = sizeof(di);
+  di.lpszDocName = lpszDocName;
+  return AfxStartPrintDoc(m_hDC, &di);
+}
+int CDC::StartPage() { return AfxStartPrintPage(m_hDC); }
+int CDC::EndPage() { return AfxEndPrintPage(m_hDC); }
+int CDC::EndDoc() { return AfxEndPrintDoc(m_hDC); }
+int CDC::AbortDoc() { return AfxAbortPrintDoc(m_hDC); }
 
 CDC* CDC::FromHandle(HDC hDC) {
   if (hDC == nullptr) return nullptr;

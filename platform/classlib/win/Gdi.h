@@ -254,11 +254,13 @@ class CDC : public CObject {
   CSize GetTextExtent(const CString& s) const { return GetTextExtent(s, s.GetLength()); }
   BOOL GetTextMetrics(TEXTMETRICA* tm) const { return ::GetTextMetricsA(m_hAttribDC, tm); }
 
-  int StartDoc(LPDOCINFOA di) { return ::StartDocA(m_hDC, di); }
-  int StartPage() { return ::StartPage(m_hDC); }
-  int EndPage() { return ::EndPage(m_hDC); }
-  int EndDoc() { return ::EndDoc(m_hDC); }
-  int AbortDoc() { return ::AbortDoc(m_hDC); }
+  // Print jobs (Print.h): a printer's own calls, or the marks of a test metafile.
+  int StartDoc(LPDOCINFOA di);
+  int StartDoc(LPCTSTR lpszDocName);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+  int AbortDoc();
 
  protected:
   CGdiObject* SelectGdiObject(CGdiObject* p) {

@@ -4,6 +4,7 @@
 #include "platform/classlib/win/Wnd.h"
 
 class CDocument;
+class CPrintInfo;
 
 class CView : public CWnd {
   DECLARE_DYNAMIC(CView)
@@ -17,13 +18,37 @@ class CView : public CWnd {
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   virtual void OnActivateFrame(UINT, CFrameWnd*) {}
-  virtual void OnPrepareDC(CDC*) {}
+  // Before each paint and each printed page. For a job whose page count no
+  // step has set, printing stops after the first page unless a view says more.
+  virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
+  // ---- printing: the steps of a job, which a view overrides ----
+  // Asks for the printer (DoPreparePrinting); FALSE ends the job before it starts.
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+  // The print dialog, or for a direct print or a preview the default printer;
+  // TRUE with the printer's context in the job.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
+  // One page into pInfo->m_rectDraw; by default the view's drawing.
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+  // The name of the job in the printer's queue: the document's title.
+  virtual CString GetPrintDocName() const;
+
+  // Handlers of the print commands (print 57607, print directly 57608, preview
+  // 57609); a view maps the ones it offers.
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void PostNcDestroy() override;
 
   CDocument* m_pDocument;
+
+ protected:
+  void PrintJob(BOOL bDirect);
 
  public:
   int OnCreate(LPCREATESTRUCT lpcs) override;
