@@ -21,3 +21,5 @@
 #include "platform/classlib/win/FileDialog.h"
 #include "platform/classlib/win/Print.h"
 #include "platform/classlib/win/PrintPreview.h"
+#include "platform/classlib/win/EditView.h"
+#include "platform/classlib/win/Ole.h"
