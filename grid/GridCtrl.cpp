@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "grid/GridMemDC.h"
+#include "grid/InPlaceEdit.h"
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
@@ -13,7 +14,11 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_VSCROLL()
   ON_WM_HSCROLL()
   ON_WM_KEYDOWN()
+  ON_WM_CHAR()
   ON_WM_GETDLGCODE()
+  ON_WM_TIMER()
+  ON_WM_SETCURSOR()
+  ON_WM_DESTROY()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
@@ -23,6 +28,15 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_CAPTURECHANGED()
   ON_MESSAGE(WM_SETFONT, OnSetFont)
   ON_MESSAGE(WM_GETFONT, OnGetFont)
+  ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_EDIT, OnEndInPlaceEdit)
+  ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+  ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+  ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+  ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
 END_MESSAGE_MAP()
 
 BOOL CGridCtrl::s_bInOnSize = FALSE;
@@ -31,8 +45,18 @@ namespace {
 bool SameFont(const GRIDLOGFONT& a, const GRIDLOGFONT& b) { return memcmp(&a, &b, sizeof(a)) == 0; }
 }  // namespace
 
-CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols) {
+CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
+    : m_bMustUninitOLE(FALSE), m_nPageHeight(0) {
   RegisterWindowClass();
+  // Drag and drop needs OLE on this thread; a program that started it itself
+  // keeps it to the end.
+  if (!AfxOleIsInitialized()) {
+    if (FAILED(::OleInitialize(nullptr))) {
+      AfxMessageBox("OLE initialization failed. Make sure that the OLE libraries are the correct version");
+    } else {
+      m_bMustUninitOLE = TRUE;
+    }
+  }
   SetSystemColours(::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_3DFACE),
                    ::GetSysColor(COLOR_3DSHADOW));
   NONCLIENTMETRICSA ncm;
@@ -53,6 +77,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols) {
 CGridCtrl::~CGridCtrl() {
   DeleteAllItems();
   if (m_hWnd != nullptr) DestroyWindow();
+  if (m_bMustUninitOLE) ::OleUninitialize();
 }
 
 BOOL CGridCtrl::RegisterWindowClass() {
@@ -75,6 +100,8 @@ BOOL CGridCtrl::RegisterWindowClass() {
 
 BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwStyle) {
   if (!CWnd::Create(GRIDCTRL_CLASSNAME, nullptr, dwStyle, rect, pParentWnd, nID)) return FALSE;
+  m_DropTarget.Register(this);
+  if (m_bTitleTips) m_TitleTip.Create(this);
   for (int i = 0; i < m_nRows; ++i) m_arRowHeights[i] = m_nDefCellHeight;
   for (int i = 0; i < m_nCols; ++i) m_arColWidths[i] = m_nDefCellWidth;
   ResetScrollBars();
@@ -458,14 +485,22 @@ BOOL CGridCtrl::RedrawColumn(int col) {
 void CGridCtrl::OnSize(UINT, int, int) {
   if (s_bInOnSize) return;
   s_bInOnSize = TRUE;
+  // Taking the focus ends an edit in place before the cells move.
   SetFocus();
   Default();
   ResetScrollBars();
   s_bInOnSize = FALSE;
 }
 
+void CGridCtrl::OnDestroy() {
+  m_DropTarget.Revoke();
+  if (m_TitleTip.m_hWnd != nullptr) m_TitleTip.DestroyWindow();
+  Default();
+}
+
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT, CScrollBar*) {
   if (GetFocus() != this) SetFocus();
+  m_TitleTip.Hide();
   int trackPos = 0;
   if (nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) {
     SCROLLINFO si;
@@ -479,6 +514,7 @@ void CGridCtrl::OnVScroll(UINT nSBCode, UINT, CScrollBar*) {
 
 void CGridCtrl::OnHScroll(UINT nSBCode, UINT, CScrollBar*) {
   if (GetFocus() != this) SetFocus();
+  m_TitleTip.Hide();
   int trackPos = 0;
   if (nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) {
     SCROLLINFO si;
@@ -490,8 +526,32 @@ void CGridCtrl::OnHScroll(UINT nSBCode, UINT, CScrollBar*) {
   HScroll(nSBCode, trackPos);
 }
 
+// ---------------------------------------------------------------- keys
+
+BOOL CGridCtrl::HandleKey(UINT nChar) {
+  if (!IsValid(m_idCurrentCell)) return FALSE;
+  if (::GetKeyState(VK_CONTROL) < 0) {
+    switch (nChar) {
+      case 'A': OnEditSelectAll(); return TRUE;
+      case 'C': OnEditCopy(); return TRUE;
+      case 'V': OnEditPaste(); return TRUE;
+      case 'X': OnEditCut(); return TRUE;
+      default: break;
+    }
+  }
+  return MoveByKey(nChar, ::GetKeyState(VK_SHIFT) < 0);
+}
+
 void CGridCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
-  if (!IsValid(m_idCurrentCell) || !MoveByKey(nChar, ::GetKeyState(VK_SHIFT) < 0)) Default();
+  m_TitleTip.Hide();
+  if (!HandleKey(nChar)) Default();
+}
+
+void CGridCtrl::OnChar(UINT nChar, UINT, UINT) {
+  if (::GetKeyState(VK_CONTROL) >= 0 && m_MouseMode == MOUSE_NOTHING && !(nChar == VK_TAB && m_bHandleTabKey)) {
+    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, nChar);
+  }
+  Default();
 }
 
 UINT CGridCtrl::OnGetDlgCode() {
@@ -500,37 +560,171 @@ UINT CGridCtrl::OnGetDlgCode() {
   return code;
 }
 
-void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
-  BOOL hadFocus = ::GetFocus() == m_hWnd;
-  if (!hadFocus) SetFocus();
-  ButtonDown(point, (nFlags & MK_SHIFT) != 0, (nFlags & MK_CONTROL) != 0, hadFocus);
-  if (m_MouseMode == MOUSE_SELECT_ROW || m_MouseMode == MOUSE_SELECT_CELLS || m_MouseMode == MOUSE_SELECT_COL ||
-      m_MouseMode == MOUSE_SELECT_ALL) {
-    SetCapture();
-  }
+// ---------------------------------------------------------------- mouse
+
+void CGridCtrl::InvertSizingLine(CPoint point) {
+  CRect client;
+  GetClientRect(&client);
+  CRect line = m_MouseMode == MOUSE_SIZING_COL ? CRect(point.x, client.top, point.x + 2, client.bottom)
+                                               : CRect(client.left, point.y, client.right, point.y + 2);
+  CDC* pDC = GetDC();
+  if (pDC == nullptr) return;
+  pDC->InvertRect(&line);
+  ReleaseDC(pDC);
+}
+
+void CGridCtrl::OfferTitleTip(CPoint point) {
+  CellId cell = GetCellFromPt(point);
+  CRect rect;
+  if (!IsValid(cell) || !GetCellRect(cell, &rect)) return;
+  rect.right++;
+  rect.bottom++;
+  m_TitleTip.Show(rect, GetItemText(cell.row, cell.col), 0, &rect, GetItemFont(cell.row, cell.col));
 }
 
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
-  if (nFlags & MK_LBUTTON) MouseMoveSelect(point);
+  CRect client;
+  GetClientRect(&client);
+  if (m_MouseMode != MOUSE_DRAGGING && !client.PtInRect(point)) {
+    Default();
+    return;
+  }
+  if (!(nFlags & MK_LBUTTON) || m_MouseMode == MOUSE_NOTHING) {
+    int mode = TrackDividers(point);
+    ::SetCursor(::LoadCursorA(nullptr, mode == MOUSE_OVER_COL_DIVIDE   ? IDC_SIZEWE
+                                       : mode == MOUSE_OVER_ROW_DIVIDE ? IDC_SIZENS
+                                                                       : IDC_ARROW));
+    // Only for a mouse that moved: the move the system makes when a hidden tip
+    // lets go of the mouse must not bring the tip back.
+    if (mode == MOUSE_NOTHING && m_bTitleTips && point != m_LastMousePoint) OfferTitleTip(point);
+  } else if (IsValid(m_LeftClickDownCell)) {
+    switch (m_MouseMode) {
+      case MOUSE_SELECT_COL:
+      case MOUSE_SELECT_ROW:
+      case MOUSE_SELECT_CELLS:
+        MouseMoveSelect(point);
+        break;
+      case MOUSE_SIZING_COL:
+      case MOUSE_SIZING_ROW:
+        InvertSizingLine(m_LastMousePoint);
+        InvertSizingLine(point);
+        break;
+      case MOUSE_PREPARE_DRAG:
+        m_LastMousePoint = point;
+        OnBeginDrag();
+        return;
+      default:
+        break;
+    }
+  }
+  m_LastMousePoint = point;
   Default();
 }
 
-void CGridCtrl::OnLButtonUp(UINT, CPoint) {
+void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  BOOL hadFocus = ::GetFocus() == m_hWnd;
+  if (!hadFocus) SetFocus();
+  m_TitleTip.Hide();
+  ButtonDown(point, (nFlags & MK_SHIFT) != 0, (nFlags & MK_CONTROL) != 0, hadFocus);
+  m_LastMousePoint = point;
+  if (!IsValid(m_LeftClickDownCell)) return;
+  switch (m_MouseMode) {
+    case MOUSE_PREPARE_EDIT:
+    case MOUSE_PREPARE_DRAG:
+      return;
+    case MOUSE_SIZING_COL:
+    case MOUSE_SIZING_ROW: {
+      SetCapture();
+      InvertSizingLine(point);
+      // The cursor stays beyond the edge the row or column grows from.
+      CRect clip;
+      GetClientRect(&clip);
+      if (m_MouseMode == MOUSE_SIZING_COL) {
+        clip.left = GetSizingOrigin() + 1;
+      } else {
+        clip.top = GetSizingOrigin() + 1;
+      }
+      ClientToScreen(&clip);
+      ::ClipCursor(&clip);
+      return;
+    }
+    default:
+      SetCapture();
+      SetTimer(kGridDragSelectTimer, kGridDragSelectInterval);
+      return;
+  }
+}
+
+void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
   Default();
+  ::ClipCursor(nullptr);
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  if (ButtonUp()) {
+  KillTimer(kGridDragSelectTimer);
+  if (m_MouseMode == MOUSE_SIZING_COL || m_MouseMode == MOUSE_SIZING_ROW) InvertSizingLine(m_LastMousePoint);
+  if (m_MouseMode == MOUSE_PREPARE_EDIT) OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, VK_LBUTTON);
+  BOOL bValidDown = ButtonUp(point);
+  ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+  if (bValidDown) {
     HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
     if (hOwner == nullptr) hOwner = ::GetParent(m_hWnd);
     if (hOwner != nullptr) ::PostMessageA(hOwner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), (LPARAM)m_hWnd);
   }
 }
 
-void CGridCtrl::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CGridCtrl::OnLButtonDblClk(UINT, CPoint point) {
+  // The divider under the cursor, whatever the press before it left behind.
+  if (m_MouseMode == MOUSE_NOTHING) TrackDividers(point);
+  if (m_MouseMode == MOUSE_OVER_COL_DIVIDE || m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
+    AutoSizeAtDivider(point);
+    Invalidate();
+  } else if (m_MouseMode == MOUSE_NOTHING) {
+    CellId cell = GetCellFromPt(point);
+    if (IsValid(cell) && cell.row >= m_nFixedRows) {
+      if (cell.col >= m_nFixedCols) {
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, VK_LBUTTON);
+      } else if (m_bListMode) {
+        OnEditCell(cell.row, cell.col, VK_LBUTTON);
+      }
+    }
+  }
+  Default();
+}
 
 BOOL CGridCtrl::OnMouseWheel(UINT, short, CPoint) { return (BOOL)Default(); }
 
-void CGridCtrl::OnCaptureChanged(CWnd*) {
-  if (m_MouseMode == MOUSE_DRAGGING) m_MouseMode = MOUSE_NOTHING;
+void CGridCtrl::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kGridDragSelectTimer) {
+    Default();
+    return;
+  }
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  DragSelectStep(CPoint(cursor));
+}
+
+BOOL CGridCtrl::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
+  if (nHitTest != HTCLIENT) return (BOOL)Default();
+  switch (m_MouseMode) {
+    case MOUSE_OVER_COL_DIVIDE: ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE)); break;
+    case MOUSE_OVER_ROW_DIVIDE: ::SetCursor(::LoadCursorA(nullptr, IDC_SIZENS)); break;
+    case MOUSE_DRAGGING: break;
+    default: ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); break;
+  }
+  return TRUE;
+}
+
+void CGridCtrl::OnCaptureChanged(CWnd* pWnd) {
+  if (pWnd != nullptr && pWnd->m_hWnd != m_hWnd) {
+    KillTimer(kGridDragSelectTimer);
+    if (m_MouseMode == MOUSE_DRAGGING) m_MouseMode = MOUSE_NOTHING;
+    // Sizing cannot go on without the mouse: end it and free the cursor.
+    if (m_MouseMode == MOUSE_SIZING_COL || m_MouseMode == MOUSE_SIZING_ROW) {
+      InvertSizingLine(m_LastMousePoint);
+      ::ClipCursor(nullptr);
+      m_MouseMode = MOUSE_NOTHING;
+    }
+  }
   Default();
 }
 
@@ -539,4 +733,204 @@ void CGridCtrl::OnSysColorChange() {
   SetSystemColours(::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_3DFACE),
                    ::GetSysColor(COLOR_3DSHADOW));
   Invalidate();
+}
+
+// ---------------------------------------------------------------- clipboard
+
+COleDataSource* CGridCtrl::CopyTextFromGrid() {
+  CString text;
+  if (!GetSelectedText(text)) return nullptr;
+  // A zero-initialised block in whole steps of 4096 bytes, trimmed to the text.
+  const SIZE_T length = (SIZE_T)text.GetLength() + 1;
+  const SIZE_T step = 4096;
+  HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, (length + step - 1) / step * step);
+  if (hText == nullptr) return nullptr;
+  char* p = (char*)::GlobalLock(hText);
+  if (p == nullptr) {
+    ::GlobalFree(hText);
+    return nullptr;
+  }
+  memcpy(p, (LPCTSTR)text, length);
+  ::GlobalUnlock(hText);
+  HGLOBAL hTrimmed = ::GlobalReAlloc(hText, length, GMEM_MOVEABLE);
+  if (hTrimmed != nullptr) hText = hTrimmed;
+  COleDataSource* pSource = new COleDataSource;
+  pSource->CacheGlobalData(CF_TEXT, hText);
+  return pSource;
+}
+
+void CGridCtrl::CutSelectedText() {
+  if (!m_bEditable) return;
+  EmptySelectedCells();
+}
+
+BOOL CGridCtrl::PasteTextToGrid(CellId cell, COleDataObject* pDataObject) {
+  if (!IsValid(cell) || !IsCellEditable(cell.row, cell.col) || pDataObject == nullptr ||
+      !pDataObject->IsDataAvailable(CF_TEXT))
+    return FALSE;
+  HGLOBAL hText = pDataObject->GetGlobalData(CF_TEXT);
+  if (hText == nullptr) return FALSE;
+  const char* p = (const char*)::GlobalLock(hText);
+  // No further than the block, whether or not the text ends in a zero byte.
+  BOOL pasted = p != nullptr && PasteText(cell, p, (int)::GlobalSize(hText));
+  if (p != nullptr) ::GlobalUnlock(hText);
+  ::GlobalFree(hText);
+  return pasted;
+}
+
+void CGridCtrl::OnEditCopy() {
+  COleDataSource* pSource = CopyTextFromGrid();
+  if (pSource != nullptr) pSource->SetClipboard();
+}
+
+void CGridCtrl::OnEditCut() {
+  if (!m_bEditable) return;
+  COleDataSource* pSource = CopyTextFromGrid();
+  if (pSource == nullptr) return;
+  pSource->SetClipboard();
+  CutSelectedText();
+}
+
+void CGridCtrl::OnEditPaste() {
+  if (!m_bEditable) return;
+  CellId cell = IsValid(m_idCurrentCell) ? m_idCurrentCell : GetTopleftNonFixedCell();
+  COleDataObject data;
+  if (data.AttachClipboard()) PasteTextToGrid(cell, &data);
+}
+
+void CGridCtrl::OnEditSelectAll() { SelectAllCells(); }
+
+void CGridCtrl::OnUpdateEditCopy(CCmdUI* pCmdUI) {
+  CellRange range = GetSelectedCellRange();
+  pCmdUI->Enable(IsValid(range) && range.Count() > 0);
+}
+
+void CGridCtrl::OnUpdateEditCut(CCmdUI* pCmdUI) {
+  CellRange range = GetSelectedCellRange();
+  pCmdUI->Enable(m_bEditable && IsValid(range) && range.Count() > 0);
+}
+
+void CGridCtrl::OnUpdateEditPaste(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(IsValid(m_idCurrentCell) && IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col) &&
+                 ::IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CGridCtrl::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnableSelection); }
+
+// ---------------------------------------------------------------- drag and drop
+
+void CGridCtrl::OnBeginDrag() {
+  if (!m_bAllowDragAndDrop) return;
+  COleDataSource* pSource = CopyTextFromGrid();
+  if (pSource == nullptr) return;
+  CellRange range = GetSelectedCellRange();
+  SendMessageToParent(range.GetMinRow(), range.GetMinCol(), GVN_BEGINDRAG);
+  m_MouseMode = MOUSE_DRAGGING;
+  DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  if (effect & DROPEFFECT_MOVE) CutSelectedText();
+  pSource->InternalRelease();
+  // The drag's own loop took the button's release.
+  m_MouseMode = MOUSE_NOTHING;
+}
+
+void CGridCtrl::SetDragOverCell(const CellId& cell) {
+  if (cell == m_LastDragOverCell) return;
+  if (IsValid(m_LastDragOverCell)) {
+    SetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col,
+                 GetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col) & ~GVIS_DROPHILITED);
+    RedrawCell(m_LastDragOverCell);
+  }
+  m_LastDragOverCell = cell;
+  if (IsValid(cell)) {
+    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GVIS_DROPHILITED);
+    RedrawCell(cell);
+  }
+}
+
+DROPEFFECT CGridCtrl::DragEffect(DWORD dwKeyState) const {
+  return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!m_bAllowDragAndDrop || pDataObject == nullptr || !pDataObject->IsDataAvailable(CF_TEXT)) {
+    return DROPEFFECT_NONE;
+  }
+  CellId cell = GetCellFromPt(point);
+  if (!IsValid(cell) || !IsCellEditable(cell.row, cell.col)) {
+    m_LastDragOverCell = cell;
+    return DROPEFFECT_NONE;
+  }
+  m_LastDragOverCell = CellId();
+  SetDragOverCell(cell);
+  return DragEffect(dwKeyState);
+}
+
+DROPEFFECT CGridCtrl::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!m_bAllowDragAndDrop || !m_bEditable || pDataObject == nullptr || !pDataObject->IsDataAvailable(CF_TEXT)) {
+    return DROPEFFECT_NONE;
+  }
+  CellId cell = GetCellFromPt(point);
+  if (!IsValid(cell)) {
+    SetDragOverCell(CellId());
+    return DROPEFFECT_NONE;
+  }
+  if (!IsCellEditable(cell.row, cell.col)) return DROPEFFECT_NONE;
+  SetDragOverCell(cell);
+  return DragEffect(dwKeyState);
+}
+
+void CGridCtrl::OnDragLeave() { SetDragOverCell(CellId()); }
+
+BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint) {
+  CellId cell = m_LastDragOverCell;
+  if (!m_bAllowDragAndDrop || !IsValid(cell) || !IsCellEditable(cell.row, cell.col)) return FALSE;
+  m_MouseMode = MOUSE_NOTHING;
+  SetDragOverCell(CellId());
+  return PasteTextToGrid(cell, pDataObject);
+}
+
+// ---------------------------------------------------------------- editing in place
+
+void CGridCtrl::OnEditCell(int nRow, int nCol, UINT nChar) {
+  EnsureVisible(nRow, nCol);
+  CRect rect;
+  if (!IsCellEditable(nRow, nCol) || !IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, &rect)) return;
+  SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT);
+  const UINT format = GetItemFormat(nRow, nCol);
+  DWORD style = (format & DT_RIGHT) ? ES_RIGHT : (format & DT_CENTER) ? ES_CENTER : ES_LEFT;
+  CreateInPlaceEditControl(rect, style, IDC_INPLACE_EDIT, nRow, nCol, GetItemText(nRow, nCol), (int)nChar);
+}
+
+void CGridCtrl::CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
+                                         int nChar) {
+  // The editor deletes itself when its window goes.
+  new CInPlaceEdit(this, rect, dwStyle, nID, nRow, nCol, szText, (UINT)nChar);
+}
+
+void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) { StoreEditedText(nRow, nCol, str); }
+
+void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
+  const GV_DISPINFO* pInfo = reinterpret_cast<const GV_DISPINFO*>(pNMHDR);
+  const GV_ITEM& item = pInfo->item;
+  OnEndEditCell(item.row, item.col, item.szText);
+  InvalidateCellRect(CellId(item.row, item.col));
+  SendMessageToParent(item.row, item.col, GVN_ENDLABELEDIT);
+  switch (item.lParam) {
+    case VK_TAB:
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_LEFT:
+    case VK_NEXT:
+    case VK_PRIOR:
+    case VK_HOME:
+    case VK_END:
+      // On to the next cell, which opens with its whole text selected.
+      HandleKey((UINT)item.lParam);
+      OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, VK_TAB);
+      break;
+    default:
+      break;
+  }
+  if (pResult != nullptr) *pResult = 0;
 }

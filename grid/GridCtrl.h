@@ -1,10 +1,15 @@
 // CGridCtrl: the grid window of the quote lists. The cells, sizes, layout,
 // sorting and selection live in CGridModel; this class adds the window class
-// "MFCGridCtrl", the double-buffered painting, the scroll bars, the font and
-// the messages of keys and mouse.
+// "MFCGridCtrl", the double-buffered painting, the scroll bars, the font, the
+// keys and the mouse (selecting, sizing, dragging), the clipboard, drag and
+// drop, editing in place, the title tip and printing (GridCtrlPrint.cpp).
 #pragma once
 
+#include <vector>
+
+#include "grid/GridDropTarget.h"
 #include "grid/GridModel.h"
+#include "grid/TitleTip.h"
 #include "platform/classlib/win/ClassLibWin.h"
 
 #define GRIDCTRL_CLASSNAME "MFCGridCtrl"
@@ -15,6 +20,17 @@ struct NM_GRIDVIEW {
   int iRow;
   int iColumn;
 };
+
+// What the in-place editor tells the grid when it ends: the cell, its text and,
+// in item.lParam, the key that ended it.
+struct GV_DISPINFO {
+  NMHDR hdr;
+  GV_ITEM item;
+};
+
+// The drag-select timer.
+constexpr UINT_PTR kGridDragSelectTimer = 513;
+constexpr UINT kGridDragSelectInterval = 25;
 
 class CGridCtrl : public CWnd, public CGridModel {
   DECLARE_DYNCREATE(CGridCtrl)
@@ -45,6 +61,55 @@ class CGridCtrl : public CWnd, public CGridModel {
   // ---- notifications ----
   LRESULT SendMessageToParent(int nRow, int nCol, int nMessage);
 
+  // ---- clipboard (the edit commands: copy, cut, paste, select all) ----
+  virtual void CutSelectedText();
+  // The selection as plain text in a new data source, or null without a
+  // selection or memory.
+  virtual COleDataSource* CopyTextFromGrid();
+  virtual BOOL PasteTextToGrid(CellId cell, COleDataObject* pDataObject);
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  void OnUpdateEditCut(CCmdUI* pCmdUI);
+  void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+
+  // ---- drag and drop ----
+  void OnBeginDrag();
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  void OnDragLeave();
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  CGridDropTarget& GetDropTarget() { return m_DropTarget; }
+  CellId GetLastDragOverCell() const { return m_LastDragOverCell; }
+
+  // ---- editing in place ----
+  virtual void OnEditCell(int nRow, int nCol, UINT nChar);
+  virtual void OnEndEditCell(int nRow, int nCol, CString str);
+  virtual void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
+                                        int nChar);
+  void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
+
+  // ---- title tip ----
+  CTitleTip& GetTitleTip() { return m_TitleTip; }
+
+  // ---- printing ----
+  // The print dialog, then every page on the chosen printer; nothing without
+  // data rows.
+  void Print();
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintColumnHeadings(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+  // The measures of the last OnBeginPrinting, in the page's logical units.
+  CSize GetPrintCharSize() const { return m_CharSize; }
+  int GetPrintPageHeight() const { return m_nPageHeight; }
+  int GetPrintPageCount() const { return (int)m_printPageStarts.size(); }
+
   // ---- message handlers ----
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
@@ -52,7 +117,11 @@ class CGridCtrl : public CWnd, public CGridModel {
   void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   UINT OnGetDlgCode() override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  void OnDestroy() override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
@@ -73,6 +142,16 @@ class CGridCtrl : public CWnd, public CGridModel {
   CSize MeasureText(const CString& text, const GRIDLOGFONT& lf, BOOL bBold) const override;
 
   void EraseBkgnd(CDC* pDC);
+  // A key as OnKeyDown takes it; FALSE when the window's default handling should.
+  BOOL HandleKey(UINT nChar);
+  // The 2-pixel inverted line that follows the cursor while a row or column is sized.
+  void InvertSizingLine(CPoint point);
+  void OfferTitleTip(CPoint point);
+  // Drop highlight on a cell, none for an invalid one.
+  void SetDragOverCell(const CellId& cell);
+  DROPEFFECT DragEffect(DWORD dwKeyState) const;
+  int PrintRows(CDC* pDC, int firstRow, int endRow);
+  void PrintGridLines(CDC* pDC, int firstRow, int endRow);
   void DrawCells(CDC* pDC, const CRect& clipRect);
   void DrawCellBlock(CDC* pDC, const CRect& clipRect, int firstRow, int lastRow, int top, int firstCol, int lastCol,
                      int left);
@@ -87,6 +166,20 @@ class CGridCtrl : public CWnd, public CGridModel {
   GRIDLOGFONT m_BoldLogfont;
   // One flag for all grids: a size that leads to another size waits.
   static BOOL s_bInOnSize;
+
+  CPoint m_LastMousePoint;
+  BOOL m_bMustUninitOLE;
+  CTitleTip m_TitleTip;
+  CGridDropTarget m_DropTarget;
+  CellId m_LastDragOverCell;
+
+  // Printing.
+  CFont m_PrinterFont;
+  CSize m_CharSize;
+  int m_nPageHeight;
+  CSize m_LogicalPageSize;
+  CSize m_PaperSize;
+  std::vector<int> m_printPageStarts;
 
   DECLARE_MESSAGE_MAP()
 };

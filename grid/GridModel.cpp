@@ -1,6 +1,8 @@
 #include "grid/GridModel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -46,6 +48,8 @@ CGridModel::CGridModel()
       m_nClientWidth(0),
       m_nClientHeight(0),
       m_MouseMode(MOUSE_NOTHING),
+      m_nSizingIndex(-1),
+      m_nSizingOrigin(0),
       m_bAllowRowResize(TRUE),
       m_bAllowColumnResize(TRUE),
       m_bAscending(TRUE),
@@ -987,9 +991,14 @@ BOOL CGridModel::GetModified(int nRow, int nCol) const {
 
 // ---------------------------------------------------------------- keys and mouse
 
+BOOL CGridModel::IsCellEditable(int nRow, int nCol) const {
+  return m_bEditable && IsValid(nRow, nCol) && !(GetItemState(nRow, nCol) & GVIS_READONLY);
+}
+
 BOOL CGridModel::MoveByKey(UINT nChar, BOOL bShift) {
   if (!IsValid(m_idCurrentCell)) return FALSE;
   CellId next = m_idCurrentCell;
+  bool lineChange = false;
   switch (nChar) {
     case kKeyDown:
       if (next.row < m_nRows - 1) next.row++;
@@ -1037,6 +1046,38 @@ BOOL CGridModel::MoveByKey(UINT nChar, BOOL bShift) {
       VScroll(kScrollBottom);
       next.row = m_nRows - 1;
       break;
+    case kKeyTab:
+      if (!bShift) {
+        if (next.col < m_nCols - 1) {
+          next.col++;
+        } else if (next.row < m_nRows - 1) {
+          next.row++;
+          next.col = m_nFixedCols;
+          lineChange = true;
+        } else {
+          return FALSE;
+        }
+      } else {
+        if (next.col > m_nFixedCols) {
+          next.col--;
+        } else if (next.row > m_nFixedRows) {
+          next.row--;
+          next.col = m_nCols - 1;
+          lineChange = true;
+        } else {
+          return FALSE;
+        }
+      }
+      break;
+    case kKeyDelete:
+      if (IsCellEditable(next.row, next.col)) {
+        NotifyParent(next.row, next.col, GVN_BEGINLABELEDIT);
+        SetItemText(next.row, next.col, "");
+        SetModified(TRUE, next.row, next.col);
+        NotifyParent(next.row, next.col, GVN_ENDLABELEDIT);
+        OnCellChanged(next.row, next.col, TRUE);
+      }
+      return TRUE;
     default:
       return FALSE;
   }
@@ -1045,7 +1086,7 @@ BOOL CGridModel::MoveByKey(UINT nChar, BOOL bShift) {
     if (m_MouseMode == MOUSE_NOTHING) {
       m_PrevSelectedCellMap.RemoveAll();
       m_MouseMode = m_bListMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
-      if (!bShift) m_SelectionStartCell = next;
+      if (!bShift || nChar == kKeyTab) m_SelectionStartCell = next;
       OnSelecting(next);
       m_MouseMode = MOUSE_NOTHING;
     }
@@ -1064,6 +1105,19 @@ BOOL CGridModel::MoveByKey(UINT nChar, BOOL bShift) {
         case kKeyLeft:
           HScroll(kScrollLineUp);
           break;
+        case kKeyTab:
+          if (!bShift && lineChange) {
+            VScroll(kScrollLineDown);
+            HScroll(kScrollTop);
+          } else if (!bShift) {
+            HScroll(kScrollLineDown);
+          } else if (lineChange) {
+            VScroll(kScrollLineUp);
+            HScroll(kScrollBottom);
+          } else {
+            HScroll(kScrollLineUp);
+          }
+          break;
         default:
           break;
       }
@@ -1074,7 +1128,19 @@ BOOL CGridModel::MoveByKey(UINT nChar, BOOL bShift) {
 }
 
 void CGridModel::OnFixedRowClick(const CellId& cell) {
-  if (!IsValid(cell) || m_bListMode) return;
+  if (!IsValid(cell)) return;
+  if (m_bListMode) {
+    if (!m_bSortOnClick) return;
+    if (cell.col == m_SortColumn) {
+      m_bAscending = !m_bAscending;
+    } else {
+      m_bAscending = TRUE;
+      m_SortColumn = cell.col;
+    }
+    SortTextItems(m_SortColumn, m_bAscending);
+    OnGridChanged(FALSE);
+    return;
+  }
   if (cell.col < m_nFixedCols) {
     m_MouseMode = MOUSE_SELECT_ALL;
   } else {
@@ -1090,6 +1156,7 @@ void CGridModel::OnFixedColumnClick(const CellId& cell) {
 }
 
 void CGridModel::ButtonDown(CPoint point, BOOL bShift, BOOL bCtrl, BOOL bHadFocus) {
+  m_LeftClickDownPoint = point;
   m_LeftClickDownCell = GetCellFromPt(point);
   if (!IsValid(m_LeftClickDownCell)) return;
   m_SelectionStartCell = bShift ? m_idCurrentCell : m_LeftClickDownCell;
@@ -1098,10 +1165,33 @@ void CGridModel::ButtonDown(CPoint point, BOOL bShift, BOOL bCtrl, BOOL bHadFocu
     m_MouseMode = MOUSE_PREPARE_EDIT;
     return;
   }
-  SetFocusCell(std::max(m_LeftClickDownCell.row, m_nFixedRows), std::max(m_LeftClickDownCell.col, m_nFixedCols));
+  const bool overDivider = m_MouseMode == MOUSE_OVER_COL_DIVIDE || m_MouseMode == MOUSE_OVER_ROW_DIVIDE;
+  if (!overDivider) {
+    SetFocusCell(std::max(m_LeftClickDownCell.row, m_nFixedRows), std::max(m_LeftClickDownCell.col, m_nFixedCols));
+  }
 
   if (m_bAllowDragAndDrop && bHadFocus && IsCellSelected(m_LeftClickDownCell.row, m_LeftClickDownCell.col)) {
     m_MouseMode = MOUSE_PREPARE_DRAG;
+    return;
+  }
+
+  if (overDivider) {
+    const bool column = m_MouseMode == MOUSE_OVER_COL_DIVIDE;
+    CPoint start;
+    if (!GetCellOrigin(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &start)) {
+      m_MouseMode = MOUSE_NOTHING;
+      return;
+    }
+    // Near a cell's left (top) edge the divider is the one of the column (row) before.
+    if (column && point.x - start.x <= kGridResizeCaptureRange && m_LeftClickDownCell.col > 0) {
+      if (!GetCellOrigin(m_LeftClickDownCell.row, --m_LeftClickDownCell.col, &start)) m_MouseMode = MOUSE_NOTHING;
+    } else if (!column && point.y - start.y <= kGridResizeCaptureRange && m_LeftClickDownCell.row > 0) {
+      if (!GetCellOrigin(--m_LeftClickDownCell.row, m_LeftClickDownCell.col, &start)) m_MouseMode = MOUSE_NOTHING;
+    }
+    if (m_MouseMode == MOUSE_NOTHING) return;
+    m_MouseMode = column ? MOUSE_SIZING_COL : MOUSE_SIZING_ROW;
+    m_nSizingIndex = column ? m_LeftClickDownCell.col : m_LeftClickDownCell.row;
+    m_nSizingOrigin = column ? start.x : start.y;
     return;
   }
 
@@ -1137,9 +1227,199 @@ void CGridModel::MouseMoveSelect(CPoint point) {
   if (cell.row >= m_nFixedRows && cell.col >= m_nFixedCols) SetFocusCell(cell);
 }
 
-BOOL CGridModel::ButtonUp() {
+BOOL CGridModel::ButtonUp(CPoint point) {
+  if ((m_MouseMode == MOUSE_SIZING_COL || m_MouseMode == MOUSE_SIZING_ROW) && point != m_LeftClickDownPoint) {
+    if (m_MouseMode == MOUSE_SIZING_COL) {
+      SetColumnWidth(m_nSizingIndex, std::max(0, (int)(point.x - m_nSizingOrigin)));
+    } else {
+      SetRowHeight(m_nSizingIndex, std::max(0, (int)(point.y - m_nSizingOrigin)));
+    }
+    OnGridChanged(TRUE);
+  }
   m_MouseMode = MOUSE_NOTHING;
+  m_nSizingIndex = -1;
   return IsValid(m_LeftClickDownCell);
+}
+
+BOOL CGridModel::MouseOverRowResizeArea(CPoint point) const {
+  if (point.x < 0 || point.x >= GetFixedColumnWidth()) return FALSE;
+  CellId cell = GetCellFromPt(point);
+  CPoint start;
+  if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
+  int end = start.y + GetRowHeight(cell.row);
+  return (point.y - start.y <= kGridResizeCaptureRange && cell.row != 0) || end - point.y <= kGridResizeCaptureRange;
+}
+
+BOOL CGridModel::MouseOverColumnResizeArea(CPoint point) const {
+  if (point.y < 0 || point.y >= GetFixedRowHeight()) return FALSE;
+  CellId cell = GetCellFromPt(point);
+  CPoint start;
+  if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
+  int end = start.x + GetColumnWidth(cell.col);
+  return (point.x - start.x <= kGridResizeCaptureRange && cell.col != 0) || end - point.x <= kGridResizeCaptureRange;
+}
+
+int CGridModel::TrackDividers(CPoint point) {
+  if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
+    m_MouseMode = MOUSE_OVER_COL_DIVIDE;
+  } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
+    m_MouseMode = MOUSE_OVER_ROW_DIVIDE;
+  } else {
+    m_MouseMode = MOUSE_NOTHING;
+  }
+  return m_MouseMode;
+}
+
+BOOL CGridModel::AutoSizeAtDivider(CPoint point) {
+  CellId cell = GetCellFromPt(point);
+  CPoint start;
+  if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
+  if (m_MouseMode == MOUSE_OVER_COL_DIVIDE) {
+    int col = point.x - start.x <= kGridResizeCaptureRange && cell.col > 0 ? cell.col - 1 : cell.col;
+    return AutoSizeColumn(col);
+  }
+  if (m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
+    int row = point.y - start.y <= kGridResizeCaptureRange && cell.row > 0 ? cell.row - 1 : cell.row;
+    return AutoSizeRow(row);
+  }
+  return FALSE;
+}
+
+void CGridModel::DragSelectStep(CPoint point) {
+  const CRect client = GetGridClientRect();
+  const int fixedRowHeight = GetFixedRowHeight(), fixedColWidth = GetFixedColumnWidth();
+  auto selectAt = [&](CPoint p) {
+    p.x = std::max((int)client.left, std::min((int)p.x, (int)client.right - 1));
+    p.y = std::max((int)client.top, std::min((int)p.y, (int)client.bottom - 1));
+    CellId cell = GetCellFromPt(p);
+    if (IsValid(cell)) OnSelecting(cell);
+  };
+  if (point.y >= client.bottom) {
+    MoveByKey(kKeyDown, FALSE);
+    selectAt(CPoint(point.x, client.bottom - 1));
+  } else if (point.y < fixedRowHeight) {
+    MoveByKey(kKeyUp, FALSE);
+    selectAt(CPoint(point.x, fixedRowHeight));
+  }
+  if (point.x >= client.right) {
+    MoveByKey(kKeyRight, FALSE);
+    selectAt(CPoint(client.right - 1, point.y));
+  } else if (point.x < fixedColWidth) {
+    MoveByKey(kKeyLeft, FALSE);
+    selectAt(CPoint(fixedColWidth, point.y));
+  }
+}
+
+// ---------------------------------------------------------------- clipboard texts
+
+BOOL CGridModel::GetSelectedText(CString& text) const {
+  CellRange range = GetSelectedCellRange();
+  if (!IsValid(range)) return FALSE;
+  std::string out;
+  for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
+    if (row > range.GetMinRow()) out += "\r\n";
+    if (range.GetMinCol() > 0) {
+      out += GetItemText(row, 0).str();
+      out += '\t';
+    }
+    for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
+      if (col > range.GetMinCol()) out += '\t';
+      if (!IsCellSelected(row, col)) continue;
+      const CGridCell* pCell = GetCell(row, col);
+      out += pCell->szText.IsEmpty() ? std::string(" ") : pCell->szText.str();
+    }
+  }
+  text = CString(out.data(), (int)out.size());
+  return TRUE;
+}
+
+namespace {
+
+// Splits at any byte of separators; every piece counts, empty ones too.
+std::vector<std::string> SplitAt(const std::string& s, const char* separators) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (;;) {
+    size_t at = s.find_first_of(separators, from);
+    pieces.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return pieces;
+    from = at + 1;
+  }
+}
+
+}  // namespace
+
+BOOL CGridModel::PasteText(const CellId& target, const char* text, int length) {
+  if (!IsValid(target) || !IsCellEditable(target.row, target.col) || text == NULL || length < 0) return FALSE;
+  const void* zero = memchr(text, '\0', length);
+  std::string all(text, zero != NULL ? (const char*)zero - text : length);
+  // Lines end at "\n" or "\r\n"; a line end closing the text starts no line.
+  std::vector<std::string> lines = SplitAt(all, "\n");
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  for (size_t n = 0; n < lines.size(); ++n) {
+    std::string& line = lines[n];
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> tokens = SplitAt(line, "\t,");
+    for (size_t k = 0; k < tokens.size(); ++k) {
+      const int row = target.row + (int)n, col = target.col + (int)k;
+      if (!IsValid(row, col)) continue;
+      CString value(tokens[k].data(), (int)tokens[k].size());
+      value.Trim();
+      NotifyParent(row, col, GVN_BEGINLABELEDIT);
+      SetItemText(row, col, value);
+      SetModified(TRUE, row, col);
+      NotifyParent(row, col, GVN_ENDLABELEDIT);
+      SetItemState(row, col, GetItemState(row, col) & ~GVIS_SELECTED);
+    }
+  }
+  OnGridChanged(FALSE);
+  return TRUE;
+}
+
+void CGridModel::EmptySelectedCells() {
+  if (!m_bEditable) return;
+  CArray<CellId, const CellId&> cells;
+  for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != NULL;) {
+    GridCellKey key;
+    CellId cell;
+    m_SelectedCellMap.GetNextAssoc(pos, key, cell);
+    cells.Add(cell);
+  }
+  for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
+    const CellId& cell = cells[i];
+    if (!IsCellEditable(cell.row, cell.col)) continue;
+    NotifyParent(cell.row, cell.col, GVN_BEGINLABELEDIT);
+    SetItemText(cell.row, cell.col, "");
+    SetModified(TRUE, cell.row, cell.col);
+    NotifyParent(cell.row, cell.col, GVN_ENDLABELEDIT);
+  }
+  OnGridChanged(FALSE);
+}
+
+BOOL CGridModel::StoreEditedText(int nRow, int nCol, const CString& text) {
+  CGridCell* pCell = GetCell(nRow, nCol);
+  if (pCell == NULL) return FALSE;
+  if (pCell->szText != text) {
+    pCell->szText = text;
+    SetModified(TRUE, nRow, nCol);
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- printing
+
+std::vector<int> CGridModel::LayOutPrintPages(int pageHeight) const {
+  std::vector<int> starts;
+  int used = 0;
+  for (int row = m_nFixedRows; row < m_nRows; ++row) {
+    const int height = GetRowHeight(row);
+    if (starts.empty() || used + height > pageHeight) {
+      starts.push_back(row);
+      used = 0;
+    }
+    used += height;
+  }
+  return starts;
 }
 
 void CGridModel::EnsureVisible(int nRow, int nCol) {

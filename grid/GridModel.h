@@ -5,6 +5,8 @@
 // the few hooks at the end of the class.
 #pragma once
 
+#include <vector>
+
 #include "grid/GridCell.h"
 #include "platform/classlib/base/ClassLib.h"
 
@@ -14,6 +16,12 @@ typedef int (*PFNGRIDCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
 // Notification codes sent to the grid's owner.
 constexpr int GVN_FOCUSLEAVE = -100;
 constexpr int GVN_FOCUSENTER = -101;
+// A cell is about to change by editing, deleting, cutting, pasting or dropping;
+// the change is done.
+constexpr int GVN_BEGINLABELEDIT = -105;
+constexpr int GVN_ENDLABELEDIT = -106;
+// A drag of the selection begins.
+constexpr int GVN_BEGINDRAG = -109;
 
 // Grid-line modes.
 constexpr int GVL_NONE = 0;
@@ -51,6 +59,7 @@ enum GridScrollCode {
   kScrollEnd = 8,
 };
 enum GridKey {
+  kKeyTab = 0x09,
   kKeyPageUp = 0x21,
   kKeyPageDown = 0x22,
   kKeyEnd = 0x23,
@@ -59,7 +68,11 @@ enum GridKey {
   kKeyUp = 0x26,
   kKeyRight = 0x27,
   kKeyDown = 0x28,
+  kKeyDelete = 0x2E,
 };
+
+// How near a row's or column's edge the cursor must be to size it, in pixels.
+constexpr int kGridResizeCaptureRange = 3;
 
 // Each row is this many units of the vertical scroll position.
 constexpr int kGridRowScrollUnits = 10;
@@ -246,18 +259,59 @@ class CGridModel {
 
   // ---- keys and mouse ----
   int GetMouseMode() const { return m_MouseMode; }
-  // Moves the focus (and the selection) as a navigation key does; TRUE when the
-  // key was one of them.
+  // Editable grid and a cell that is not read-only.
+  BOOL IsCellEditable(int nRow, int nCol) const;
+  // Moves the focus (and the selection) as a navigation key, Tab or Shift+Tab
+  // does, or empties the focus cell for Delete; FALSE when the key is none of
+  // them, or Tab at the very end (the window's default handling takes it).
   BOOL MoveByKey(UINT nChar, BOOL bShift);
-  // The button-down step on a client point: the focus, the selection start and
-  // the selection. bHadFocus: the grid had the keyboard focus before.
+  // The button-down step on a client point: the focus, the selection start,
+  // the selection, or the start of sizing a row or column when the last move
+  // found the cursor over a divider. bHadFocus: the grid had the keyboard
+  // focus before.
   void ButtonDown(CPoint point, BOOL bShift, BOOL bCtrl, BOOL bHadFocus);
   // The selection follows the mouse in the selecting modes.
   void MouseMoveSelect(CPoint point);
-  // Back to rest; TRUE when the button went down on a valid cell.
-  BOOL ButtonUp();
+  // Back to rest; TRUE when the button went down on a valid cell. A row or
+  // column being sized takes the size up to point when the mouse moved.
+  BOOL ButtonUp(CPoint point);
+  BOOL ButtonUp() { return ButtonUp(m_LeftClickDownPoint); }
+  // A move with no button down: mode 6 over a row divider, 8 over a column
+  // divider, else 0; the mode is kept and returned.
+  int TrackDividers(CPoint point);
+  BOOL MouseOverRowResizeArea(CPoint point) const;
+  BOOL MouseOverColumnResizeArea(CPoint point) const;
+  // A double click over a divider fits the row or column to its content.
+  BOOL AutoSizeAtDivider(CPoint point);
+  // The row or column being sized and the edge it grows from.
+  int GetSizingIndex() const { return m_nSizingIndex; }
+  int GetSizingOrigin() const { return m_nSizingOrigin; }
+  // One tick of the drag-select timer: a line towards a cursor outside the
+  // cells, then the selection up to the cell at the cursor, clamped inside.
+  void DragSelectStep(CPoint point);
   // Keeps a cell in view by line scrolls.
   void EnsureVisible(int nRow, int nCol);
+
+  // ---- clipboard texts ----
+  // The selected cells as text: rows by "\r\n" (none after the last), columns
+  // by tabs, " " for an empty selected cell; a range right of column 0 starts
+  // each row with its column-0 text. FALSE without a selection.
+  BOOL GetSelectedText(CString& text) const;
+  // Lines of fields separated by tabs or commas, into the cells from target
+  // on, each trimmed; reads no further than length bytes or a zero byte.
+  // FALSE when target is not an editable cell.
+  BOOL PasteText(const CellId& target, const char* text, int length);
+  // Empties every selected editable cell, each with its notifications.
+  void EmptySelectedCells();
+  // The text an edit of the cell ended with; nothing when the cell is gone
+  // (the rows were cut back meanwhile). TRUE when the cell took it.
+  BOOL StoreEditedText(int nRow, int nCol, const CString& text);
+
+  // ---- printing ----
+  // The first row of every printed page for pages of pageHeight pixels of
+  // rows: rows in order, a row that would run past the page starts the next
+  // one, and every page takes at least its first row however tall.
+  std::vector<int> LayOutPrintPages(int pageHeight) const;
 
  protected:
   // ---- hooks of the window ----
@@ -332,7 +386,9 @@ class CGridModel {
   CArray<GRID_ROW*, GRID_ROW*> m_RowData;
 
   int m_MouseMode;
+  CPoint m_LeftClickDownPoint;
   CellId m_LeftClickDownCell, m_SelectionStartCell, m_idCurrentCell;
+  int m_nSizingIndex, m_nSizingOrigin;
   BOOL m_bAllowRowResize, m_bAllowColumnResize;
   CGridCellMap m_SelectedCellMap, m_PrevSelectedCellMap;
 

@@ -478,7 +478,7 @@ TEST(GridModel, DeleteAllItems) {
   EXPECT_EQ(grid.GetSelectedCount(), 0);
 }
 
-// The quote list's keys: list mode, single-row selection.
+// The quote list's keys: list mode, single-row selection, no sort on a header click.
 class GridKeys : public ::testing::Test {
  protected:
   void Make(int dataRows, int clientHeight) {
@@ -488,6 +488,7 @@ class GridKeys : public ::testing::Test {
     grid.SetFixedColumnCount(3);
     grid.SetListMode(TRUE);
     grid.SetSingleRowSelection(TRUE);
+    grid.SetHeaderSort(FALSE);
     for (int r = 0; r <= dataRows; ++r) grid.SetRowHeight(r, 20);
     for (int c = 0; c < 5; ++c) grid.SetColumnWidth(c, 50);
     grid.SetClientSize(250, clientHeight);

@@ -28,6 +28,12 @@ struct PrintedPage {
       if (t.text.find(needle) != std::string::npos) return true;
     return false;
   }
+  // True when some text of the page is exactly text.
+  bool HasText(const std::string& text) const {
+    for (const PrintedText& t : texts)
+      if (t.text == text) return true;
+    return false;
+  }
 };
 
 struct PrintedJob {
