@@ -83,7 +83,12 @@ void CGridCtrl::Print() {
 
 void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
   m_printPageStarts.clear();
-  if (pDC == nullptr || pInfo == nullptr || GetRowCount() <= GetFixedRowCount()) return;
+  if (pDC == nullptr || pInfo == nullptr) return;
+  // Without data rows a job has no pages and never starts.
+  if (GetRowCount() <= GetFixedRowCount()) {
+    pInfo->SetMaxPage(0);
+    return;
+  }
   m_PrinterFont.DeleteObject();
   m_PrinterFont.CreateFont(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                            CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Times New Roman");

@@ -8,8 +8,31 @@
 #include "market/GroupStore.h"
 
 #include "zolt/MainFrame.h"
+#include "zolt/ViewAccess.h"
+#include "zolt/ZOLTDoc.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/StateDump.h"
+#include "zolt/views/HistoryListView.h"
+#include "zolt/views/SListView.h"
+
+namespace {
+
+// The kind of the active view, by the names of ZoltView.
+const char* ActiveViewName() {
+  static const struct {
+    ZoltView kind;
+    const char* name;
+  } kKinds[] = {{ZoltView::kQuoteList, "quotelist"}, {ZoltView::kGraph, "graph"},
+                {ZoltView::kRealTime, "realtime"},   {ZoltView::kHistoryList, "history"},
+                {ZoltView::kF10, "f10"},             {ZoltView::kMulti, "multi"}};
+  CZOLTDoc* doc = GetAppDocument();
+  CView* active = doc != nullptr ? doc->GetActiveView() : nullptr;
+  for (const auto& k : kKinds)
+    if (IsViewOf(active, k.kind)) return k.name;
+  return "none";
+}
+
+}  // namespace
 
 unsigned int StateDumpMessage() {
   static const UINT message = ::RegisterWindowMessageA(kStateDumpMessageName);
@@ -27,6 +50,10 @@ LRESULT CMainFrame::OnStateDump(WPARAM, LPARAM) {
   GetGroupStore().GetCodes(kCustomGroupName, codes);
   for (INT_PTR i = 0; i < codes.GetSize(); ++i) state.customCodes.push_back((LPCTSTR)codes[i]);
   std::string text = FormatStateDump(GetSecurityList(), state);
+  text += std::string("view\t") + ActiveViewName() + "\n";
+  if (CSListView* pList = GetQuoteListView()) text += FormatGridDump("quotelist", pList->GetGrid());
+  if (CHistoryListView* pHistory = DYNAMIC_DOWNCAST(CHistoryListView, GetHistoryListView()))
+    text += FormatGridDump("history", pHistory->GetGrid());
   CString path = GetAppSettings().GetHomeDir() + kStateDumpFile;
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) return 0;

@@ -7,6 +7,8 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/AppSettings.h"
+#include "zolt/views/BaseView.h"
+#include "zolt/views/HistoryListView.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -16,8 +18,8 @@ CRuntimeClass* const kViewClasses[] = {
     RUNTIME_CLASS(CSListView),
     nullptr,  // K-line chart
     nullptr,  // minute chart
-    nullptr,  // history list
-    nullptr,  // F10 text
+    RUNTIME_CLASS(CHistoryListView),
+    RUNTIME_CLASS(CBaseView),
     nullptr,  // multi-window view
 };
 constexpr int kViewKinds = sizeof(kViewClasses) / sizeof(kViewClasses[0]);

@@ -53,6 +53,9 @@ BOOL CZOLTApp::InitInstance() {
     return FALSE;
   }
   AfxEnableControlContainer();
+  // The grids' clipboard and drag and drop; the clipboard is flushed when OLE
+  // ends after the message loop, so copied text outlives the program.
+  AfxOleInit();
   // A missing or unreadable settings file, or a missing ini file, leaves the defaults.
   GetAppSettings().Load();
   GetAppConfig().Load();

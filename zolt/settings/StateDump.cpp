@@ -65,3 +65,15 @@ std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& fra
   for (int i = 0; i < count; ++i) AppendSecurity(out, *list.GetAt(i));
   return out;
 }
+
+std::string FormatGridDump(const char* name, const CGridModel& grid) {
+  const std::string tag = OneLine(name);
+  std::string out = "grid\t" + tag + "\t" + std::to_string(grid.GetRowCount()) + "\t" +
+                    std::to_string(grid.GetColumnCount()) + "\n";
+  for (int row = 0; row < grid.GetRowCount(); ++row) {
+    out += "cells\t" + tag + "\t" + std::to_string(row);
+    for (int col = 0; col < grid.GetColumnCount(); ++col) out += "\t" + OneLine(grid.GetItemText(row, col));
+    out += "\n";
+  }
+  return out;
+}

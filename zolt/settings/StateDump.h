@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/GridModel.h"
 #include "market/SecurityList.h"
 
 struct StateDumpFrame {
@@ -28,7 +29,14 @@ struct StateDumpFrame {
 //   security <tag> <code> <name> <last> <bars of cycles 1..12, comma-separated>
 //            <ticks> <minutes> <kind-2 titles> <other titles>
 // Tabs and line breaks inside texts become spaces, so every line stays one record.
+// The main frame adds "view <kind of the active view>" and the cells of its
+// list views (FormatGridDump).
 std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame);
+
+// The cells of one grid, for tests that read a list view of the running
+// program: "grid <name> <rows> <columns>", then per row
+// "cells <name> <row> <the row's texts, tab-separated>".
+std::string FormatGridDump(const char* name, const CGridModel& grid);
 
 // The market tag as its four letters ("JZWH"); "????" for a tag that is not
 // four printable letters.

@@ -9,9 +9,9 @@
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/TimerPeriod.h"
 
-IMPLEMENT_DYNCREATE(CSListView, CView)
+IMPLEMENT_DYNCREATE(CSListView, CGridListView)
 
-BEGIN_MESSAGE_MAP(CSListView, CView)
+BEGIN_MESSAGE_MAP(CSListView, CGridListView)
   ON_WM_CREATE()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
@@ -27,8 +27,6 @@ namespace {
 
 COLORREF Color(int slot) { return GetAppSettings().GetColor(slot); }
 
-// The grid style: visible, bordered, vertical scroll bar, tab stop.
-const DWORD kGridStyle = WS_CHILD | 0x10A10000;
 const int kTabWidth = 80;
 const int kStripHeight = 19;
 
@@ -48,28 +46,11 @@ CZOLTDoc* CSListView::GetDocument() const { return static_cast<CZOLTDoc*>(m_pDoc
 // ---------------------------------------------------------------- creation and layout
 
 int CSListView::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CView::OnCreate(lpcs) == -1) return -1;
-  CRect rect;
-  GetClientRect(&rect);
-  if (!m_Grid.Create(rect, this, kGridId, kGridStyle)) return -1;
-  m_Grid.SetEditable(FALSE);
-  m_Grid.SetListMode(TRUE);
-  m_Grid.SetSingleRowSelection(TRUE);
-  m_Grid.SetHeaderSort(FALSE);
-  m_Grid.EnableDragAndDrop(TRUE);
-  m_Grid.SetGridLines(GVL_NONE);
-  m_Grid.SetBkColor(Color(kColorListBackground));
-  m_Grid.SetTextBkColor(Color(kColorListBackground));
-
+  if (CGridListView::OnCreate(lpcs) == -1) return -1;
+  if (!CreateListGrid(Color(kColorListBackground))) return -1;
   LOGFONTA lf;
   GetAppSettings().GetListFont(lf);
-  if (lf.lfFaceName[0] == '\0' && lf.lfWeight == 0 && lf.lfHeight == 0) lf = m_Grid.GetGridLogFont();
-  lf.lfHeight = 14;
-  CFont font;
-  if (font.CreateFontIndirect(&lf)) {
-    m_Grid.SendMessage(WM_SETFONT, (WPARAM)(HFONT)font, 0);
-    m_Grid.AutoSize();
-  }
+  SetGridFont(lf);
   return 0;
 }
 
@@ -81,7 +62,7 @@ BOOL CSListView::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CSListView::OnSize(UINT nType, int cx, int cy) {
-  CView::OnSize(nType, cx, cy);
+  CGridListView::OnSize(nType, cx, cy);
   if (m_Grid.GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
@@ -189,7 +170,7 @@ void CSListView::SetupColumns() {
 // ---------------------------------------------------------------- rows
 
 void CSListView::OnInitialUpdate() {
-  CView::OnInitialUpdate();
+  CGridListView::OnInitialUpdate();
   SetupColumns();
 }
 
@@ -400,17 +381,12 @@ BOOL CSListView::PreTranslateMessage(MSG* pMsg) {
         break;
     }
   }
-  return CView::PreTranslateMessage(pMsg);
+  return CGridListView::PreTranslateMessage(pMsg);
 }
 
-// ---------------------------------------------------------------- routing and activation
-
-BOOL CSListView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (m_Grid.GetSafeHwnd() != nullptr && m_Grid.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
+// ---------------------------------------------------------------- activation
 
 void CSListView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   if (bActivate && m_nListSelector != 0) return;
-  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  CGridListView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }

@@ -8,11 +8,12 @@
 #include "market/MarketTag.h"
 #include "market/SecurityList.h"
 #include "platform/classlib/win/ClassLibWin.h"
+#include "zolt/views/GridListView.h"
 #include "zolt/views/QuoteListTable.h"
 
 class CZOLTDoc;
 
-class CSListView : public CView {
+class CSListView : public CGridListView {
   DECLARE_DYNCREATE(CSListView)
  public:
   CSListView();
@@ -32,14 +33,12 @@ class CSListView : public CView {
   void UpdateRow(const CSecurity& record);
   void DrawGroupTabs(CDC* pDC);
 
-  CGridCtrl& GetGrid() { return m_Grid; }
   int GetSortColumn() const { return m_nSortColumn; }
   int GetSortDirection() const { return m_nSortDirection; }
   const CRect& GetTabRect(int i) const { return m_rectTabs[i]; }
   CSecurityList& GetViewList() { return GetViewSecurityList(m_nListSelector); }
 
   // ---- overrides ----
-  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnInitialUpdate() override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
@@ -56,7 +55,6 @@ class CSListView : public CView {
   LRESULT OnFuturesQuotes(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadGroup(WPARAM wParam, LPARAM lParam);
 
-  static const UINT kGridId = 100;
   static const UINT_PTR kHighlightTimer = 1;
   // How long a fresh last price stays lit after the latest live update.
   static constexpr UINT kHighlightMs = 1200;
@@ -74,7 +72,6 @@ class CSListView : public CView {
   void OnHeaderClick();
   BOOL IsActiveQuoteList();
 
-  CGridCtrl m_Grid;
   BYTE m_nListSelector;
   CRect m_rectStrip;
   CRect m_rectTabs[kQuoteGroupCount];

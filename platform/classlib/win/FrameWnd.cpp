@@ -511,8 +511,10 @@ BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
 
 void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*) {
   Default();
+  const BOOL bChanged = bActivate != m_bMDIActive;
+  m_bMDIActive = bActivate;
   CView* pView = GetActiveView();
-  if (pView != nullptr) pView->OnActivateView(bActivate, pView, pView);
+  if (pView != nullptr && bChanged) pView->OnActivateView(bActivate, pView, pView);
   if (CMDIFrameWnd* pMain = GetMDIFrame()) pMain->OnUpdateFrameTitle(TRUE);
 }
 

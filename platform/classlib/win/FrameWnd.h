@@ -157,6 +157,9 @@ class CMDIFrameWnd : public CFrameWnd {
 
 class CMDIChildWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIChildWnd)
+ private:
+  BOOL m_bMDIActive = FALSE;
+
  public:
   CMDIChildWnd();
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
@@ -179,6 +182,8 @@ class CMDIChildWnd : public CFrameWnd {
 
  public:
   int OnCreate(LPCREATESTRUCT lpcs) override;
+  // The active view hears of each change of the frame's activation once: the
+  // system may activate an active child again (showing it maximised does).
   void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
   void OnSize(UINT nType, int cx, int cy) override;
   DECLARE_MESSAGE_MAP()

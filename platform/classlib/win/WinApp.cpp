@@ -8,6 +8,7 @@
 
 #include "platform/classlib/win/Gdi.h"
 #include "platform/classlib/win/Menu.h"
+#include "platform/classlib/win/Ole.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -524,7 +525,10 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
     if (pApp->m_pMainWnd != nullptr) pApp->m_pMainWnd->DestroyWindow();
     // A start that failed ends with a failure code whatever the exit processing says.
     int rc = pApp->ExitInstance();
+    AfxOleTerm();
     return rc != 0 ? rc : 1;
   }
-  return pApp->Run();
+  int rc = pApp->Run();
+  AfxOleTerm();
+  return rc;
 }

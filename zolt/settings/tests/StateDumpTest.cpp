@@ -80,4 +80,18 @@ TEST(StateDump, MarketTagsAsTheirLetters) {
   for (const Case& c : cases) EXPECT_EQ(MarketTagText(c.tag), c.text) << std::hex << c.tag;
 }
 
+TEST(StateDump, AGridsCellsRowByRowOnOneLineEach) {
+  CGridModel grid;
+  grid.SetRowCount(2);
+  grid.SetColumnCount(3);
+  grid.SetItemText(0, 0, "时间");
+  grid.SetItemText(0, 2, "涨幅");
+  grid.SetItemText(1, 0, "20051017");
+  grid.SetItemText(1, 1, "a\tb\r\nc");
+  EXPECT_EQ(FormatGridDump("history", grid),
+            "grid\thistory\t2\t3\n"
+            "cells\thistory\t0\t时间\t\t涨幅\n"
+            "cells\thistory\t1\t20051017\ta b  c\t\n");
+}
+
 }  // namespace

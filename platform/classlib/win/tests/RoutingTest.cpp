@@ -36,6 +36,11 @@ class CTraceView : public CView {
  public:
   bool m_eatKeys = false;
   std::vector<LPARAM> m_hints;
+  std::vector<BOOL> m_activations;
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override {
+    m_activations.push_back(bActivate);
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  }
   void OnDraw(CDC*) override {}
   void OnUpdate(CView*, LPARAM lHint, CObject*) override { m_hints.push_back(lHint); }
   BOOL PreTranslateMessage(MSG* pMsg) override {
@@ -202,6 +207,23 @@ TEST_F(Routing, ActiveFrameAndViewFollowMdiActivation) {
   EXPECT_TRUE(maximized);
   frame->MDIActivate(view->GetParentFrame());
   EXPECT_EQ(frame->GetActiveFrame()->GetActiveView(), view);
+}
+
+TEST_F(Routing, AViewHearsOfEachActivationOfItsFrameOnce) {
+  CTraceView* other = OpenView(RUNTIME_CLASS(COtherView));
+  ASSERT_NE(other, nullptr);
+  view->m_activations.clear();
+  other->m_activations.clear();
+  CFrameWnd* child = view->GetParentFrame();
+  frame->MDIActivate(child);
+  // Activated again, and shown maximised as the document shows its frames.
+  frame->MDIActivate(child);
+  child->ShowWindow(SW_SHOWMAXIMIZED);
+  PumpMessages();
+  EXPECT_EQ(view->m_activations, (std::vector<BOOL>{TRUE}));
+  EXPECT_EQ(other->m_activations, (std::vector<BOOL>{FALSE}));
+  frame->MDIActivate(other->GetParentFrame());
+  EXPECT_EQ(view->m_activations, (std::vector<BOOL>{TRUE, FALSE}));
 }
 
 TEST_F(Routing, DocumentUpdatesEveryViewButTheSenderAndClosesTheirFrames) {
