@@ -14,12 +14,16 @@ std::string WinPath(const char* unixPath) {
   return p;
 }
 
+// The limit is the clock's, not a count of sleeps: a check that itself takes a
+// while (a probe of another process) must not stretch a wait of seconds into
+// minutes, or a failure shows only as the test run's timeout.
 bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 50) {
+  DWORD start = GetTickCount();
+  for (;;) {
     if (done()) return true;
+    if (GetTickCount() - start >= ms) return false;
     Sleep(50);
   }
-  return done();
 }
 
 std::string WindowText(HWND h) {
