@@ -51,6 +51,8 @@ LRESULT CMainFrame::OnStateDump(WPARAM, LPARAM) {
   for (INT_PTR i = 0; i < codes.GetSize(); ++i) state.customCodes.push_back((LPCTSTR)codes[i]);
   std::string text = FormatStateDump(GetSecurityList(), state);
   text += std::string("view\t") + ActiveViewName() + "\n";
+  CSecurity current;
+  if (GetSecurityList().GetCurrent(&current)) text += std::string("current\t") + current.GetCode() + "\n";
   if (CSListView* pList = GetQuoteListView()) text += FormatGridDump("quotelist", pList->GetGrid());
   if (CHistoryListView* pHistory = DYNAMIC_DOWNCAST(CHistoryListView, GetHistoryListView()))
     text += FormatGridDump("history", pHistory->GetGrid());

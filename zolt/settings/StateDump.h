@@ -29,8 +29,9 @@ struct StateDumpFrame {
 //   security <tag> <code> <name> <last> <bars of cycles 1..12, comma-separated>
 //            <ticks> <minutes> <kind-2 titles> <other titles>
 // Tabs and line breaks inside texts become spaces, so every line stays one record.
-// The main frame adds "view <kind of the active view>" and the cells of its
-// list views (FormatGridDump).
+// The main frame adds "view <kind of the active view>", "current <code>" of
+// the current security when there is one, and the cells of its list views
+// (FormatGridDump).
 std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame);
 
 // The cells of one grid, for tests that read a list view of the running

@@ -1,5 +1,8 @@
 #include "zolt/views/HistoryListTable.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "market/MarketTime.h"
 #include "market/Security.h"
 
@@ -9,13 +12,42 @@ const char* const kTitles[kHistoryColumnCount] = {"时间", "开盘", "最低", 
 
 UINT ColumnFormat(int col) { return col < 2 ? kGridFormatCentered : kGridFormatRight; }
 
-CString FormatPrice(double value, bool forex) {
-  CString text;
-  text.Format(forex ? "%.4f" : "%.0f", value);
-  return text;
-}
+CString FormatPrice(double value, bool forex) { return FormatFixed(value, forex ? 4 : 0); }
 
 }  // namespace
+
+CString FormatFixed(double value, int decimals) {
+  static const double kScales[] = {1, 10, 100, 1000, 10000};
+  CString text;
+  if (decimals < 0 || decimals > 4) {
+    text.Format("%.*f", decimals, value);
+    return text;
+  }
+  // The product's rounding error stays below 1e-7 under 1e9, far inside the
+  // margin kept around a half, so the nearest whole number is the one the
+  // exact value rounds to. Halves, large values, NaN and a negative value that
+  // rounds to zero ("-0.0000") take the C library's way.
+  const double scaled = std::fabs(value * kScales[decimals]);
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  const bool plain = scaled < 1e9 && std::fabs(fraction - 0.5) > 1e-6;
+  const uint32_t digits = plain ? (uint32_t)whole + (fraction > 0.5 ? 1u : 0u) : 0u;
+  if (!plain || (digits == 0 && std::signbit(value))) {
+    text.Format("%.*f", decimals, value);
+    return text;
+  }
+  char buffer[24];
+  char* p = buffer + sizeof(buffer);
+  uint32_t rest = digits;
+  for (int i = 0; i < decimals; ++i, rest /= 10) *--p = (char)('0' + rest % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = (char)('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) *--p = '-';
+  return CString(p, (int)(buffer + sizeof(buffer) - p));
+}
 
 const char* GetHistoryColumnTitle(int col) { return col >= 0 && col < kHistoryColumnCount ? kTitles[col] : ""; }
 

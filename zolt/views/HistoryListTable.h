@@ -16,6 +16,10 @@ constexpr int kHistoryRowHeight = 22;
 
 const char* GetHistoryColumnTitle(int col);
 
+// "%.*f" of value with 0 to 4 decimals, as the C library gives it, without its
+// formatting where the rounding is plain: a refill formats thousands of prices.
+CString FormatFixed(double value, int decimals);
+
 // The text of one cell of a bar: the date "%u" in column 0; open, low, close,
 // high, then the change (close - open) * 100 / open and the swing
 // (high - low) * 100 / open, with "%.4f" for foreign exchange and "%.0f" for

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <random>
+#include <vector>
 
 #include "market/MarketTime.h"
 
@@ -48,6 +52,37 @@ TEST(HistoryTable, CellsOfABar) {
     EXPECT_STREQ(FormatBarCell(c.bar, 7, c.forex), "") << c.what;
     EXPECT_STREQ(FormatBarCell(c.bar, -1, c.forex), "") << c.what;
   }
+}
+
+// The prices' own formatting must give what the C library gives, digit for
+// digit: halves either way, leading and trailing zeros, signs, the values a
+// float price takes, and what the fast way leaves to the library.
+TEST(HistoryTable, FixedFormattingAgreesWithTheCLibrary) {
+  std::vector<double> values = {0,        -0.0,      0.5,       1.5,     2.5,      -2.5,     0.03125, -0.03125,
+                                0.00005,  -0.00005,  0.00004,   -0.00004, 0.99995, 9.99995,  7.8,     -0.1280,
+                                0.0001,   1e-12,     123456.7,  999999999.4, 999999999.6, 4294967295.5, 1e15,
+                                -1e15,    1e300,     -7.12345,  2.675,   1.0000499999, 0.9999999};
+  values.push_back(std::nan(""));
+  values.push_back(HUGE_VAL);
+  values.push_back(-HUGE_VAL);
+  std::mt19937 random(19);
+  const double magnitudes[] = {1e-4, 1, 10, 1000, 1e5, 1e8};
+  for (double m : magnitudes) {
+    std::uniform_real_distribution<float> price((float)-m, (float)m);
+    for (int i = 0; i < 3000; ++i) values.push_back(price(random));
+  }
+  // Runs of neighbouring floats across the halves of the last digit.
+  for (float start : {1.00005f, 7.80015f, 2.5f, 1999.5f}) {
+    float f = start;
+    for (int n = 0; n < 200; ++n) f = std::nextafter(f, 0.0f);
+    for (int n = 0; n < 400; ++n, f = std::nextafter(f, 1e9f)) values.push_back(f);
+  }
+  for (double v : values)
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+      char want[400];
+      std::snprintf(want, sizeof(want), "%.*f", decimals, v);
+      ASSERT_STREQ(FormatFixed(v, decimals), want) << "%." << decimals << "f of " << v;
+    }
 }
 
 TEST(HistoryTable, ColumnsThenOneRowPerBarOldestFirst) {
