@@ -323,3 +323,18 @@ TEST_F(EditableGrid, AGridWithoutDataRowsPrintsNothing) {
   grid.Print();
   EXPECT_EQ(AfxTestPrintDialogCount(), 0) << "not even the dialog";
 }
+
+TEST_F(EditableGrid, AJobThatCannotStartPrintsNothingSaysSoAndLeavesTheGridReadyToPrint) {
+  AfxTestClearRecordedMessages();
+  AfxTestQueueRefusingPrinter();
+  grid.Print();
+  ASSERT_EQ(AfxTestRecordedMessages().size(), 1u);
+  EXPECT_STREQ(AfxTestRecordedMessages()[0], kPrintStartFailedMessage);
+  ::DeleteFileA("grid-after-refusal.emf");
+  AfxTestQueuePrintTarget("grid-after-refusal.emf");
+  grid.Print();
+  zolttest::PrintedJob job = zolttest::ReadPrintedJob("grid-after-refusal.emf");
+  EXPECT_TRUE(job.read && job.started && job.ended);
+  EXPECT_EQ(job.pages.size(), 1u);
+  EXPECT_EQ(AfxTestRecordedMessages().size(), 1u) << "the second job says nothing";
+}

@@ -27,7 +27,7 @@ double Now() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
-// The median of kRuns timings of job, the two sides of a pair taken in turn so
+// The medians of kRuns timings of each side, the two sides taken in turn so
 // that a busy moment of the machine falls on both.
 struct Pair {
   double measured, baseline;
