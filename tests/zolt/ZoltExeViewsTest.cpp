@@ -322,11 +322,18 @@ TEST_F(ZoltExeViews, F10ShowsTheServersTextOfAForexSecurityAndTheStoredFileOfAFu
 }
 
 TEST_F(ZoltExeViews, CtrlCCopiesTheRowAndTheTextStaysAfterTheProgramEnds) {
-  // The stream has ended by now (--stream-count): the row's texts stand still.
-  ASSERT_TRUE(DumpUntil(20000, [&](const ViewsState&) {
-    ViewsState again = Dump();
-    return again.Rows("quotelist") == m_state.Rows("quotelist");
-  }));
+  // Each link's stream ends after its ten messages (--stream-count): wait until
+  // the list has stood still for many of the stream's 200 ms periods, so the
+  // row copied is the row read.
+  std::vector<std::vector<std::string>> last;
+  DWORD stillSince = GetTickCount();
+  ASSERT_TRUE(DumpUntil(20000, [&](const ViewsState& s) {
+    if (s.Rows("quotelist") != last) {
+      last = s.Rows("quotelist");
+      stillSince = GetTickCount();
+    }
+    return GetTickCount() - stillSince >= 2000;
+  })) << "the live stream ends";
   OpenClipboard(nullptr);
   EmptyClipboard();
   CloseClipboard();
