@@ -37,6 +37,28 @@ HFONT WeightedFont(const CFont& font, int weight) {
   return ::CreateFontIndirectA(&lf);
 }
 
+// The printer font in bold, black and without a background, selected into the
+// page while the band's texts are drawn.
+class BoldBandText {
+ public:
+  BoldBandText(CDC* pDC, const CFont& font) : m_hDC(pDC->m_hDC), m_hBold(WeightedFont(font, FW_BOLD)) {
+    m_hOld = ::SelectObject(m_hDC, m_hBold != nullptr ? (HGDIOBJ)m_hBold : font.m_hObject);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(0, 0, 0));
+  }
+  ~BoldBandText() {
+    ::SelectObject(m_hDC, m_hOld);
+    if (m_hBold != nullptr) ::DeleteObject(m_hBold);
+  }
+  BoldBandText(const BoldBandText&) = delete;
+  BoldBandText& operator=(const BoldBandText&) = delete;
+
+ private:
+  HDC m_hDC;
+  HFONT m_hBold;
+  HGDIOBJ m_hOld;
+};
+
 }  // namespace
 
 void CGridCtrl::Print() {
@@ -221,34 +243,24 @@ void CGridCtrl::PrintGridLines(CDC* pDC, int firstRow, int endRow) {
 }
 
 void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
-  HFONT bold = WeightedFont(m_PrinterFont, FW_BOLD);
-  HGDIOBJ old = ::SelectObject(pDC->m_hDC, bold != nullptr ? (HGDIOBJ)bold : m_PrinterFont.m_hObject);
-  pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(RGB(0, 0, 0));
+  BoldBandText bold(pDC, m_PrinterFont);
   CRect band = pInfo->m_rectDraw;
   pDC->DrawText(CString(AfxGetAppName()), &band, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
   pDC->DrawText(FirstWindowTitle(GetParent()), &band, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   pDC->MoveTo(band.left, band.bottom);
   pDC->LineTo(band.right, band.bottom);
-  ::SelectObject(pDC->m_hDC, old);
-  if (bold != nullptr) ::DeleteObject(bold);
 }
 
 void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
   CRect band = pInfo->m_rectDraw;
   pDC->MoveTo(band.left, band.top);
   pDC->LineTo(band.right, band.top);
-  HFONT bold = WeightedFont(m_PrinterFont, FW_BOLD);
-  HGDIOBJ old = ::SelectObject(pDC->m_hDC, bold != nullptr ? (HGDIOBJ)bold : m_PrinterFont.m_hObject);
-  pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(RGB(0, 0, 0));
+  BoldBandText bold(pDC, m_PrinterFont);
   band.top += m_CharSize.cy / 2;
   CString page;
   page.Format("Page %d of %d", (int)pInfo->m_nCurPage, (int)pInfo->GetMaxPage());
   pDC->DrawText(page, &band, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   pDC->DrawText(CTime::GetCurrentTime().Format("%c"), &band, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
-  ::SelectObject(pDC->m_hDC, old);
-  if (bold != nullptr) ::DeleteObject(bold);
 }
 
 void CGridCtrl::OnEndPrinting(CDC*, CPrintInfo*) { m_PrinterFont.DeleteObject(); }

@@ -1,8 +1,13 @@
 #include "zolt/views/GridListView.h"
 
+#include "zolt/settings/AppSettings.h"
+#include "zolt/views/QuoteListTable.h"
+
 IMPLEMENT_DYNAMIC(CGridListView, CView)
 
 BEGIN_MESSAGE_MAP(CGridListView, CView)
+  ON_WM_CREATE()
+  ON_WM_ERASEBKGND()
   ON_COMMAND(ID_FILE_PRINT, OnPrintGrid)
   ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
@@ -16,6 +21,22 @@ const DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TAB
 
 CGridListView::CGridListView() = default;
 CGridListView::~CGridListView() = default;
+
+int CGridListView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CView::OnCreate(lpcs) == -1) return -1;
+  if (!CreateListGrid(GetAppSettings().GetColor(kColorListBackground))) return -1;
+  LOGFONTA lf;
+  GetAppSettings().GetListFont(lf);
+  SetGridFont(lf);
+  return 0;
+}
+
+BOOL CGridListView::OnEraseBkgnd(CDC* pDC) {
+  CRect rect;
+  GetClientRect(&rect);
+  pDC->FillSolidRect(&rect, GetAppSettings().GetColor(kColorListBackground));
+  return TRUE;
+}
 
 BOOL CGridListView::CreateListGrid(COLORREF background) {
   CRect rect;

@@ -17,6 +17,10 @@ class CGridListView : public CView {
   static const UINT kGridId = 100;
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The grid in the list background (colour 11) and the settings' list font;
+  // the view's own background in the same colour.
+  int OnCreate(LPCREATESTRUCT lpcs) override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
 
   // Printing through the view (direct print, preview): the grid's steps,
   // each only while the grid window exists.

@@ -12,8 +12,6 @@
 IMPLEMENT_DYNCREATE(CHistoryListView, CGridListView)
 
 BEGIN_MESSAGE_MAP(CHistoryListView, CGridListView)
-  ON_WM_CREATE()
-  ON_WM_ERASEBKGND()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_MESSAGE(WM_FOREX_KLINES, OnKLines)
@@ -32,22 +30,6 @@ const int kDayCycle = 7;
 
 CHistoryListView::CHistoryListView() : m_szCode(), m_market(0) {}
 CHistoryListView::~CHistoryListView() = default;
-
-int CHistoryListView::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CGridListView::OnCreate(lpcs) == -1) return -1;
-  if (!CreateListGrid(Color(kColorListBackground))) return -1;
-  LOGFONTA lf;
-  GetAppSettings().GetListFont(lf);
-  SetGridFont(lf);
-  return 0;
-}
-
-BOOL CHistoryListView::OnEraseBkgnd(CDC* pDC) {
-  CRect rect;
-  GetClientRect(&rect);
-  pDC->FillSolidRect(&rect, Color(kColorListBackground));
-  return TRUE;
-}
 
 void CHistoryListView::OnSize(UINT nType, int cx, int cy) {
   CGridListView::OnSize(nType, cx, cy);

@@ -25,8 +25,6 @@ class CHistoryListView : public CGridListView {
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
-  int OnCreate(LPCREATESTRUCT lpcs) override;
-  BOOL OnEraseBkgnd(CDC* pDC) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnSetFocus(CWnd* pOldWnd) override;
   LRESULT OnKLines(WPARAM wParam, LPARAM lParam);

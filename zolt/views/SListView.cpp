@@ -12,8 +12,6 @@
 IMPLEMENT_DYNCREATE(CSListView, CGridListView)
 
 BEGIN_MESSAGE_MAP(CSListView, CGridListView)
-  ON_WM_CREATE()
-  ON_WM_ERASEBKGND()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_WM_TIMER()
@@ -44,22 +42,6 @@ CSListView::~CSListView() = default;
 CZOLTDoc* CSListView::GetDocument() const { return static_cast<CZOLTDoc*>(m_pDocument); }
 
 // ---------------------------------------------------------------- creation and layout
-
-int CSListView::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CGridListView::OnCreate(lpcs) == -1) return -1;
-  if (!CreateListGrid(Color(kColorListBackground))) return -1;
-  LOGFONTA lf;
-  GetAppSettings().GetListFont(lf);
-  SetGridFont(lf);
-  return 0;
-}
-
-BOOL CSListView::OnEraseBkgnd(CDC* pDC) {
-  CRect rect;
-  GetClientRect(&rect);
-  pDC->FillSolidRect(&rect, Color(kColorListBackground));
-  return TRUE;
-}
 
 void CSListView::OnSize(UINT nType, int cx, int cy) {
   CGridListView::OnSize(nType, cx, cy);

@@ -45,8 +45,6 @@ class CSListView : public CGridListView {
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnDraw(CDC* pDC) override;
 
-  int OnCreate(LPCREATESTRUCT lpcs) override;
-  BOOL OnEraseBkgnd(CDC* pDC) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnSetFocus(CWnd* pOldWnd) override;
   void OnTimer(UINT_PTR nIDEvent) override;

@@ -19,42 +19,13 @@
 #include "zolt/settings/AppSettings.h"
 #include "zolt/views/BaseView.h"
 #include "zolt/views/SListView.h"
-
-class CMinuteChartStandIn : public CView {
-  DECLARE_DYNCREATE(CMinuteChartStandIn)
- public:
-  void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CMinuteChartStandIn, CView)
+#include "zolt/views/tests/TerminalViewTest.h"
 
 namespace {
 
 using zolttest::Pump;
 
-class CRecordingLibraries : public IQuoteLibraries {
- public:
-  std::vector<int> forex, futures;
-  int Forex(int command, void*) override {
-    forex.push_back(command);
-    return 1;
-  }
-  int Futures(int command, void*) override {
-    futures.push_back(command);
-    return 1;
-  }
-  bool StartForexConnect(void*) override { return true; }
-  bool IsForexConnectInFlight() override { return false; }
-};
-
-CSecurity Make(MarketTag market, const char* code, const char* shortName, const char* name) {
-  CSecurity s;
-  s.SetCode(market, code);
-  s.SetName(name);
-  s.SetShortName(shortName);
-  return s;
-}
-
-class F10View : public ::testing::Test {
+class F10View : public TerminalViewTest {
  protected:
   void SetUp() override {
     char tmp[MAX_PATH];
@@ -63,41 +34,11 @@ class F10View : public ::testing::Test {
     ::CreateDirectoryA(home.c_str(), nullptr);
     ::CreateDirectoryA((home + "DATA").c_str(), nullptr);
     GetAppSettings().SetHomeDir(home.c_str());
-    AfxSetTestMode(TRUE);
-    AfxTestClearPrintTargets();
-    GetFeedAdapter().SetLibraries(&libraries);
-    SetViewClass(ZoltView::kRealTime, RUNTIME_CLASS(CMinuteChartStandIn));
-    CSecurityList& master = GetSecurityList();
-    master.Clear();
-    master.Add(Make(kMarketJZWH, "1001", "EURUSD", "欧元"));
-    master.Add(Make(kMarketSHQH, "cu0512", "cu0512", "铜0512"));
-    master.RebuildIndex();
-    ASSERT_NE(frame, nullptr);
-    // Each case starts from the quote list, so that its command shows the view afresh.
-    terminal.doc->ShowView(RUNTIME_CLASS(CSListView));
-    Pump();
-    libraries.forex.clear();
-    libraries.futures.clear();
-  }
-  // One frame for all the cases: taking a shown frame down costs Wine seconds.
-  static void SetUpTestSuite() {
-    s_terminal = new zolttest::TestTerminal;
-    if (!s_terminal->Open()) return;
-    s_terminal->frame->KillTimer(1);
-    s_terminal->frame->MoveWindow(0, 0, 900, 650);
-    s_terminal->frame->ShowWindow(SW_SHOW);
-    Pump();
-  }
-  static void TearDownTestSuite() {
-    delete s_terminal;
-    s_terminal = nullptr;
+    StartCase({MakeSecurity(kMarketJZWH, "1001", "EURUSD", "欧元"), MakeSecurity(kMarketSHQH, "cu0512", "cu0512", "铜0512")});
   }
   void TearDown() override {
-    SetViewClass(ZoltView::kRealTime, nullptr);
-    GetFeedAdapter().SetLibraries(GetSystemQuoteLibraries());
     for (const char* name : {"1001.F10", "cu0512.F10"}) ::DeleteFileA((home + "DATA\\" + name).c_str());
-    AfxTestClearPrintTargets();
-    AfxSetTestMode(FALSE);
+    TerminalViewTest::TearDown();
   }
   void WriteF10(const char* code, const std::string& text) {
     FILE* f = std::fopen((home + "DATA\\" + code + ".F10").c_str(), "wb");
@@ -121,12 +62,7 @@ class F10View : public ::testing::Test {
   }
 
   std::string home;
-  CRecordingLibraries libraries;
-  static zolttest::TestTerminal* s_terminal;
-  zolttest::TestTerminal& terminal = *s_terminal;
-  CMainFrame* frame = s_terminal->frame;
 };
-zolttest::TestTerminal* F10View::s_terminal = nullptr;
 
 }  // namespace
 
@@ -204,7 +140,7 @@ TEST_F(F10View, EscOpensTheMinuteChart) {
   ASSERT_NE(view, nullptr);
   view->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   Pump();
-  EXPECT_TRUE(terminal.doc->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMinuteChartStandIn)));
+  EXPECT_TRUE(terminal.doc->GetActiveView()->IsKindOf(RUNTIME_CLASS(CMinuteStandInView)));
 }
 
 TEST_F(F10View, PrintsTheTextPageByPage) {

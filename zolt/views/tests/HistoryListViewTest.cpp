@@ -20,36 +20,13 @@
 #include "zolt/views/HistoryListView.h"
 #include "zolt/views/SListView.h"
 #include "zolt/views/tests/GridRendering.h"
-
-// The minute chart, which the terminal does not have yet.
-class CMinuteStandInView : public CView {
-  DECLARE_DYNCREATE(CMinuteStandInView)
- public:
-  void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CMinuteStandInView, CView)
+#include "zolt/views/tests/TerminalViewTest.h"
 
 namespace {
 
 using zolttest::Pump;
 
 COLORREF Slot(int slot) { return GetAppSettings().GetColor(slot); }
-
-// The quote libraries' commands, recorded instead of sent.
-class CRecordingLibraries : public IQuoteLibraries {
- public:
-  std::vector<int> forex, futures;
-  int Forex(int command, void*) override {
-    forex.push_back(command);
-    return 1;
-  }
-  int Futures(int command, void*) override {
-    futures.push_back(command);
-    return 1;
-  }
-  bool StartForexConnect(void*) override { return true; }
-  bool IsForexConnectInFlight() override { return false; }
-};
 
 KLineBar DayBar(int yyyymmdd, float open, float close) {
   CMarketTime t;
@@ -64,13 +41,7 @@ KLineBar DayBar(int yyyymmdd, float open, float close) {
   return bar;
 }
 
-CSecurity Make(MarketTag market, const char* code, const char* name) {
-  CSecurity s;
-  s.SetCode(market, code);
-  s.SetName(name);
-  s.SetShortName(code);
-  return s;
-}
+CSecurity Make(MarketTag market, const char* code, const char* name) { return MakeSecurity(market, code, code, name); }
 
 CSecurity* Record(const char* code) {
   int index = -1;
@@ -88,44 +59,10 @@ void AddDays(const char* code, int count, int firstDate, float firstOpen) {
   }
 }
 
-class HistoryList : public ::testing::Test {
+class HistoryList : public TerminalViewTest {
  protected:
   void SetUp() override {
-    AfxSetTestMode(TRUE);
-    AfxTestClearPrintTargets();
-    GetFeedAdapter().SetLibraries(&libraries);
-    SetViewClass(ZoltView::kRealTime, RUNTIME_CLASS(CMinuteStandInView));
-    CSecurityList& master = GetSecurityList();
-    master.Clear();
-    master.Add(Make(kMarketJZWH, "1414", "美元指数"));
-    master.Add(Make(kMarketJZWH, "1001", "欧元"));
-    master.Add(Make(kMarketSHQH, "cu0512", "铜0512"));
-    master.RebuildIndex();
-    ASSERT_NE(frame, nullptr);
-    // Each case starts from the quote list, so that its command shows the view afresh.
-    terminal.doc->ShowView(RUNTIME_CLASS(CSListView));
-    Pump();
-    libraries.forex.clear();
-    libraries.futures.clear();
-  }
-  // One frame for all the cases: taking a shown frame down costs Wine seconds.
-  static void SetUpTestSuite() {
-    s_terminal = new zolttest::TestTerminal;
-    if (!s_terminal->Open()) return;
-    s_terminal->frame->KillTimer(1);
-    s_terminal->frame->MoveWindow(0, 0, 1000, 700);
-    s_terminal->frame->ShowWindow(SW_SHOW);
-    Pump();
-  }
-  static void TearDownTestSuite() {
-    delete s_terminal;
-    s_terminal = nullptr;
-  }
-  void TearDown() override {
-    SetViewClass(ZoltView::kRealTime, nullptr);
-    GetFeedAdapter().SetLibraries(GetSystemQuoteLibraries());
-    AfxTestClearPrintTargets();
-    AfxSetTestMode(FALSE);
+    StartCase({Make(kMarketJZWH, "1414", "美元指数"), Make(kMarketJZWH, "1001", "欧元"), Make(kMarketSHQH, "cu0512", "铜0512")});
   }
   // F2, as the user presses it: through the frame's command.
   CHistoryListView* ShowHistory() {
@@ -138,13 +75,7 @@ class HistoryList : public ::testing::Test {
     for (int c = 0; c < grid.GetColumnCount(); ++c) texts.push_back(grid.GetItemText(row, c).GetString());
     return texts;
   }
-
-  CRecordingLibraries libraries;
-  static zolttest::TestTerminal* s_terminal;
-  zolttest::TestTerminal& terminal = *s_terminal;
-  CMainFrame* frame = s_terminal->frame;
 };
-zolttest::TestTerminal* HistoryList::s_terminal = nullptr;
 
 }  // namespace
 
