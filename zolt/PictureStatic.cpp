@@ -42,7 +42,8 @@ void FillRectColour(HDC hdc, int x, int y, int cx, int cy, COLORREF colour) {
 CPictureStatic::CPictureStatic()
     : m_nWidth(0), m_nHeight(0), m_size{0, 0}, m_clrBackground(RGB(255, 255, 255)), m_nCurrentFrame(0),
       m_bRunning(0), m_bExit(0), m_bPrepared(FALSE), m_hdcMemory(nullptr), m_hbmMemory(nullptr),
-      m_hbmMemoryOld(nullptr), m_hdcSaved(nullptr), m_hbmSaved(nullptr), m_hbmSavedOld(nullptr), m_bAreaSaved(FALSE), m_hThread(nullptr),
+      m_hbmMemoryOld(nullptr), m_hdcSaved(nullptr), m_hbmSaved(nullptr), m_hbmSavedOld(nullptr), m_bAreaSaved(FALSE),
+      m_rcDisposed{0, 0, 0, 0}, m_hThread(nullptr),
       m_bIsGif(FALSE) {
   m_hExitEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ::InitializeCriticalSection(&m_csBitmap);
@@ -162,20 +163,26 @@ void CPictureStatic::InvalidateControl() {
 }
 
 // Only what changed is shown again, copied to the screen at once: a round of
-// invalidating and painting costs Wine more than drawing the frame. Exposed parts
-// are still painted from the bitmap by the window's own thread.
-void CPictureStatic::InvalidateArea(int x, int y, int cx, int cy) {
+// invalidating and painting costs Wine more than drawing the frame, and so does
+// each device context, so what the last frame's going left is copied with the
+// next frame through one. Exposed parts are still painted from the bitmap by the
+// window's own thread.
+void CPictureStatic::ShowArea(int x, int y, int cx, int cy) {
   if (m_hWnd == nullptr) return;
+  RECT frame = {x, y, x + cx, y + cy}, disposed;
   HDC hdc = ::GetDC(m_hWnd);
+  BitmapLock lock(m_csBitmap);
+  disposed = m_rcDisposed;
+  ::SetRectEmpty(&m_rcDisposed);
   if (hdc == nullptr) {
-    RECT rc = {x, y, x + cx, y + cy};
-    ::InvalidateRect(m_hWnd, &rc, FALSE);
+    ::InvalidateRect(m_hWnd, &frame, FALSE);
+    if (!::IsRectEmpty(&disposed)) ::InvalidateRect(m_hWnd, &disposed, FALSE);
     return;
   }
-  {
-    BitmapLock lock(m_csBitmap);
-    ::BitBlt(hdc, x, y, cx, cy, m_hdcMemory, x, y, SRCCOPY);
-  }
+  if (!::IsRectEmpty(&disposed))
+    ::BitBlt(hdc, disposed.left, disposed.top, disposed.right - disposed.left, disposed.bottom - disposed.top,
+             m_hdcMemory, disposed.left, disposed.top, SRCCOPY);
+  ::BitBlt(hdc, x, y, cx, cy, m_hdcMemory, x, y, SRCCOPY);
   ::ReleaseDC(m_hWnd, hdc);
 }
 
@@ -208,6 +215,7 @@ void CPictureStatic::Unload() {
   m_clrBackground = RGB(255, 255, 255);
   BitmapLock lock(m_csBitmap);
   m_steps.clear();
+  ::SetRectEmpty(&m_rcDisposed);
 }
 
 std::vector<CPictureStatic::Step> CPictureStatic::GetSteps() const {
@@ -244,7 +252,7 @@ void CPictureStatic::RenderFrame(const PictureFrame& f) {
     BitmapLock lock(m_csBitmap);
     ok = f.picture.Render(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy);
   }
-  if (ok) InvalidateArea(f.offset.x, f.offset.y, f.size.cx, f.size.cy);
+  if (ok) ShowArea(f.offset.x, f.offset.y, f.size.cx, f.size.cy);
 }
 
 // What lies under a frame that puts it back when it goes, kept in a bitmap of the
@@ -267,20 +275,21 @@ void CPictureStatic::SaveArea(const PictureFrame& f) {
   m_bAreaSaved = TRUE;
 }
 
+// What a frame leaves when it goes reaches the screen with the next frame, drawn
+// at once after it.
 void CPictureStatic::Dispose(const PictureFrame& f) {
-  {
-    BitmapLock lock(m_csBitmap);
-    if (f.disposal == 2) {
-      FillRectColour(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_clrBackground);
-    } else if (f.disposal == 3 && m_bAreaSaved) {
-      ::BitBlt(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_hdcSaved, f.offset.x, f.offset.y,
-               SRCCOPY);
-      m_bAreaSaved = FALSE;
-    } else {
-      return;
-    }
+  BitmapLock lock(m_csBitmap);
+  if (f.disposal == 2) {
+    FillRectColour(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_clrBackground);
+  } else if (f.disposal == 3 && m_bAreaSaved) {
+    ::BitBlt(m_hdcMemory, f.offset.x, f.offset.y, f.size.cx, f.size.cy, m_hdcSaved, f.offset.x, f.offset.y,
+             SRCCOPY);
+    m_bAreaSaved = FALSE;
+  } else {
+    return;
   }
-  InvalidateArea(f.offset.x, f.offset.y, f.size.cx, f.size.cy);
+  RECT area = {f.offset.x, f.offset.y, f.offset.x + f.size.cx, f.offset.y + f.size.cy};
+  ::UnionRect(&m_rcDisposed, &m_rcDisposed, &area);
 }
 
 void CPictureStatic::FreeSavedArea() {
@@ -292,6 +301,7 @@ void CPictureStatic::FillAll() {
   {
     BitmapLock lock(m_csBitmap);
     FillRectColour(m_hdcMemory, 0, 0, m_nWidth, m_nHeight, m_clrBackground);
+    ::SetRectEmpty(&m_rcDisposed);
   }
   InvalidateControl();
 }
@@ -326,6 +336,12 @@ void CPictureStatic::Animate() {
       FillAll();
     }
   }
-  // A frame with disposal 3 that was cut short leaves its saved area to Unload.
+  // A frame with disposal 3 that was cut short leaves its saved area to Unload; a
+  // disposal no frame followed is painted from the bitmap.
+  {
+    BitmapLock lock(m_csBitmap);
+    if (!::IsRectEmpty(&m_rcDisposed)) ::InvalidateRect(m_hWnd, &m_rcDisposed, FALSE);
+    ::SetRectEmpty(&m_rcDisposed);
+  }
   ::InterlockedExchange(&m_bRunning, 0);
 }

@@ -76,7 +76,7 @@ class CPictureStatic : public CStatic {
   static DWORD WINAPI ThreadProc(LPVOID pParam);
   void Animate();
   void InvalidateControl();
-  void InvalidateArea(int x, int y, int cx, int cy);
+  void ShowArea(int x, int y, int cx, int cy);
 
   int m_nWidth, m_nHeight;
   SIZE m_size;
@@ -90,6 +90,7 @@ class CPictureStatic : public CStatic {
   HDC m_hdcSaved;
   HBITMAP m_hbmSaved, m_hbmSavedOld;
   BOOL m_bAreaSaved;  // the shown frame's area is in the saved bitmap
+  RECT m_rcDisposed;  // changed in the memory bitmap by a disposal, not shown yet
   HANDLE m_hThread;
   HANDLE m_hExitEvent;
   COlePicture m_picture;
