@@ -13,6 +13,7 @@
 #include "market/FeedAdapter.h"
 #include "market/GroupStore.h"
 #include "market/MarketTag.h"
+#include "market/QuoteField.h"
 #include "market/SecurityList.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/QuoteClient.h"
@@ -497,6 +498,77 @@ TEST_F(Notices, FavouritesActOnTheCurrentSecurity) {
   Command(ID_REMOVE_FROM_CUSTOM);
   EXPECT_TRUE(codes().empty());
   EXPECT_EQ(AfxTestRecordedMessages().size(), 1u);
+}
+
+// As a user does it: a click on a row makes its security current, a right click
+// on another row opens the list's menu without changing it, and the menu's item
+// acts on the current one.
+TEST_F(Notices, FavouritesThroughTheQuoteListsMenu) {
+  frame->ShowWindow(SW_SHOWNORMAL);
+  frame->SetWindowPos(nullptr, 0, 0, 900, 640, SWP_NOZORDER);
+  ASSERT_EQ(terminal.doc->ShowView(RUNTIME_CLASS(CSListView)), 1);
+  auto* view = static_cast<CSListView*>(terminal.doc->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  view->SelectGroup(kMarketJZWH);
+  Pump();
+  CGridCtrl& grid = view->GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  auto at = [&](int row) {
+    CRect r;
+    EXPECT_TRUE(grid.GetCellRect(row, 2, &r));
+    return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  auto click = [&](int row) {
+    grid.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(row));
+    grid.PostMessage(WM_LBUTTONUP, 0, at(row));
+    Pump();
+  };
+  // The keys wait in the queue for the menu's own loop: the item at `downs`
+  // steps from the top is chosen.
+  auto menuItem = [&](int row, int downs) {
+    grid.PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, at(row));
+    grid.PostMessage(WM_RBUTTONUP, 0, at(row));
+    for (int i = 0; i < downs; ++i) grid.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+    grid.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+  };
+  click(2);
+  CSecurity current;
+  ASSERT_TRUE(GetSecurityList().GetCurrent(&current));
+  ASSERT_STREQ(current.GetCode(), "1415");
+  menuItem(1, 1);  // 加入自选分组
+  menuItem(1, 1);
+  CStringArray codes;
+  GetGroupStore().GetCodes(kCustomGroupName, codes);
+  ASSERT_EQ(codes.GetSize(), 1);
+  EXPECT_EQ(std::string((LPCTSTR)codes[0]), "1415") << "the right-clicked row did not become current";
+
+  CString dumpPath = GetAppSettings().GetHomeDir() + kStateDumpFile;
+  ASSERT_EQ(frame->SendMessage(StateDumpMessage()), 1);
+  std::string dump = ReadAll((LPCTSTR)dumpPath);
+  EXPECT_NE(dump.find("custom\t1\ncode\t1415\n"), std::string::npos) << dump;
+
+  const CRect& tab = view->GetTabRect(5);  // 自选分组
+  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  Pump();
+  ASSERT_EQ(view->GetGroupTag(), kMarketSELF);
+  ASSERT_EQ(grid.GetRowCount(), 2);
+  int nameColumn = -1;
+  for (int col = 1; col < grid.GetColumnCount(); ++col)
+    if (grid.GetItemData(0, col) == kFieldName) nameColumn = col;
+  ASSERT_GT(nameColumn, 0);
+  EXPECT_EQ(std::string((LPCTSTR)grid.GetItemText(1, nameColumn)), "欧元美元");
+
+  // 从自选分组删除 of a security the group does not hold tells the user so.
+  view->SelectGroup(kMarketJZWH);
+  Pump();
+  click(1);
+  menuItem(2, 2);
+  ASSERT_EQ(AfxTestRecordedMessages().size(), 1u);
+  EXPECT_EQ(std::string((LPCTSTR)AfxTestRecordedMessages()[0]), "<美元指数> 不在自选分组中");
+  codes.RemoveAll();
+  GetGroupStore().GetCodes(kCustomGroupName, codes);
+  EXPECT_EQ(codes.GetSize(), 1);
 }
 
 // ---- saving the active view ----
