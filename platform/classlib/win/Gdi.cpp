@@ -15,6 +15,9 @@ IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
+long CGdiObject::s_nLive = 0;
+long CDC::s_nLive = 0;
+
 namespace {
 std::unordered_map<HGDIOBJ, CGdiObject*>& GdiTemps() {
   static std::unordered_map<HGDIOBJ, CGdiObject*> map;

@@ -18,13 +18,19 @@ class CGdiObject : public CObject {
   BOOL Attach(HGDIOBJ h) {
     if (h == nullptr) return FALSE;
     m_hObject = h;
+    ++s_nLive;
     return TRUE;
   }
   HGDIOBJ Detach() {
     HGDIOBJ h = m_hObject;
+    if (h != nullptr) --s_nLive;
     m_hObject = nullptr;
     return h;
   }
+  // The handles objects of this layer hold now (temporary objects over other
+  // owners' handles not counted). The system's own count is not available
+  // everywhere; a leak shows here as growth.
+  static long GetLiveObjectCount() { return s_nLive; }
   BOOL DeleteObject();
   int GetObject(int nCount, LPVOID lpObject) const { return ::GetObjectA(m_hObject, nCount, lpObject); }
   BOOL CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
@@ -33,6 +39,7 @@ class CGdiObject : public CObject {
   static void DeleteTempMap();
 
  private:
+  static long s_nLive;
   CGdiObject(const CGdiObject&) = delete;
   CGdiObject& operator=(const CGdiObject&) = delete;
 };
@@ -127,13 +134,17 @@ class CDC : public CObject {
   BOOL Attach(HDC hDC) {
     if (hDC == nullptr) return FALSE;
     m_hDC = m_hAttribDC = hDC;
+    ++s_nLive;
     return TRUE;
   }
   HDC Detach() {
     HDC h = m_hDC;
+    if (h != nullptr) --s_nLive;
     m_hDC = m_hAttribDC = nullptr;
     return h;
   }
+  // The device contexts objects of this layer hold now (created or borrowed).
+  static long GetLiveObjectCount() { return s_nLive; }
   BOOL DeleteDC();
   static CDC* FromHandle(HDC hDC);
   static void DeleteTempMap();
@@ -268,6 +279,7 @@ class CDC : public CObject {
   }
 
  private:
+  static long s_nLive;
   CDC(const CDC&) = delete;
   CDC& operator=(const CDC&) = delete;
 };
