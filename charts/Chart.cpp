@@ -221,6 +221,9 @@ int CChart::GetPriceRange(int first, int last, double* minimum, double* maximum)
   BindTo(m_priceRange, &series);
   double lo = 0, hi = 0;
   if (!m_priceRange.GetMinMaxInfo(first, last, &lo, &hi)) return 0;
+  // Bars that never moved at a price of exactly 100 fall between the range's
+  // two minimum spans; they get the span of the prices above 100.
+  if (!(hi > lo)) hi = lo + (lo >= 100 ? 3 : 0.03);
   // The overlays are drawn with the user's parameters: the scale must hold
   // them as drawn.
   const CDWordArray& overlays = GetChartSettings().GetMainChartIndicators();

@@ -195,6 +195,14 @@ TEST_F(ChartData, PriceRangeHoldsTheOverlaysAsTheUserSetThem) {
   EXPECT_DOUBLE_EQ(hi, ma70);
   EXPECT_GT(hi, 80);
   EXPECT_EQ(chart.GetPriceRange(-1, 5, &lo, &hi), 0);
+  // Bars that never moved have a span all the same.
+  CSecurity flat = MakeSecurity(kMarketSHQH, "cu0501", 0);
+  for (int i = 0; i < 10; ++i) flat.GetKLine(kCycleDay).Add(charttest::DayBar(DateOfDay(i), 100, 100, 100, 100));
+  settings.SetLists({}, {});
+  LoadLaidOut(flat);
+  ASSERT_EQ(chart.GetPriceRange(0, 9, &lo, &hi), 1);
+  EXPECT_DOUBLE_EQ(lo, 100);
+  EXPECT_DOUBLE_EQ(hi, 103);
   EXPECT_EQ(chart.GetPriceRange(0, 80, &lo, &hi), 0);
 }
 
