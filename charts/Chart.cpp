@@ -86,7 +86,8 @@ CChart::CChart()
       m_bPanelShown(TRUE),
       m_nAxisMode(1),
       m_bHideToggle(FALSE),
-      m_priceRange(&m_security.GetKLine(kCycleDay)) {
+      m_priceRange(&m_security.GetKLine(kCycleDay)),
+      m_bTitleAfterBody(FALSE) {
   std::strcpy(m_szPriceFormat, "%.0f");
 }
 

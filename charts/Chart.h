@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,12 @@ class CChart {
   BOOL m_bHideToggle;
 
   CIndicatorPriceRange m_priceRange;
+  // The memory bitmap of the last paint, kept while the size and the kind of
+  // DC stay (ChartPaint.cpp).
+  std::shared_ptr<void> m_paintBuffer;
+  // The title pass of a sub-pane follows its body pass in the same paint: what
+  // the body drew stands and need not be drawn again.
+  BOOL m_bTitleAfterBody;
   // The user's parameters last copied into each indicator, as saved bytes.
   std::map<int, std::string> m_copiedParameters;
   LiveFoldBase m_fold;

@@ -164,12 +164,17 @@ CFont* SelectChartFont(CDC* pDC, int height) {
 
 namespace {
 
-int DrawFramedAxis(CDC* pDC, const CRect& pane, int strip, int n, double minimum, double maximum, BOOL showBottom,
-                   BOOL showTop, int decimals, int axisMode, double base) {
+int DrawFrameAndRows(CDC* pDC, const CRect& pane, int strip, int n) {
   if (pDC == nullptr || pane.Height() <= strip) return 0;
   const COLORREF frame = ChartColor(16);
   pDC->Draw3dRect(&pane, frame, frame);
   DrawDottedRows(pDC, 1, frame, n, pane.left, pane.top + strip, pane.right, pane.bottom);
+  return 1;
+}
+
+int DrawFramedAxis(CDC* pDC, const CRect& pane, int strip, int n, double minimum, double maximum, BOOL showBottom,
+                   BOOL showTop, int decimals, int axisMode, double base) {
+  if (!DrawFrameAndRows(pDC, pane, strip, n)) return 0;
   CFont* old = SelectChartFont(pDC, 12);
   pDC->SetBkColor(ChartColor(15));
   DrawAxisScale(pDC, ChartColor(25), n, pane.left, pane.top + strip, pane.bottom, minimum, maximum, showBottom,
@@ -190,6 +195,11 @@ int DrawAxisBox(CDC* pDC, const CRect& pane, int strip, int n, double minimum, d
   // Five rows crowd a sub-pane: it shows two.
   if (n == 5) n = 2;
   return DrawFramedAxis(pDC, pane, strip, n, minimum, maximum, showBottom, showTop, decimals, kAxisPlain, 0);
+}
+
+int DrawAxisBoxRows(CDC* pDC, const CRect& pane, int strip, int n) {
+  if (n == 5) n = 2;
+  return DrawFrameAndRows(pDC, pane, strip, n);
 }
 
 void DrawTextAt(CDC* pDC, int x, int y, const char* text, UINT align, int fontHeight, COLORREF background,

@@ -26,6 +26,9 @@ int DrawPriceAxis(CDC* pDC, const CRect& pane, int strip, int n, double minimum,
                   BOOL showTop, int decimals, int axisMode, double base);
 int DrawAxisBox(CDC* pDC, const CRect& pane, int strip, int n, double minimum, double maximum, BOOL showBottom,
                 BOOL showTop, int decimals);
+// DrawAxisBox's frame and rows without its labels: for a box drawn a second
+// time in one paint, whose labels already stand beside it.
+int DrawAxisBoxRows(CDC* pDC, const CRect& pane, int strip, int n);
 void DrawTextAt(CDC* pDC, int x, int y, const char* text, UINT align, int fontHeight, COLORREF background,
                 COLORREF colour);
 // Intersects the rectangle with the bound in place; 0 without a bound.
