@@ -235,6 +235,13 @@ class CChart {
   void PaintCV(CDC* pDC, const CRect& pane, int pass, double minimum, double maximum, CIndicator* indicator);
   void PaintMIKE(CDC* pDC, const CRect& pane, int pass, CIndicator* indicator);
   void WriteShortTitle(CDC* pDC, const CRect& pane, const CString& name, BOOL clearStrip);
+  // Each day count's value at the title bar, "<days><name> <value>", side by
+  // side in the line colours.
+  void WriteDayCountValues(CDC* pDC, const CRect& pane, CIndicator* indicator, const char* name,
+                           const char* valueFormat);
+  // One line per day count over the visible bars, in the line colours.
+  void DrawDayCountLines(CDC* pDC, const CRect& pane, double minimum, double maximum, BOOL fullHeight,
+                         CIndicator* indicator);
 
   int m_nTitleHeight;
   int m_nDateAxisHeight;

@@ -196,33 +196,34 @@ void CChart::PaintSubPane(CDC* pDC, const CRect& pane, int pass, int id) {
   }
 }
 
-void CChart::PaintDayLines(CDC* pDC, const CRect& pane, int pass, double minimum, double maximum, int id,
-                           CIndicator* indicator) {
+void CChart::WriteDayCountValues(CDC* pDC, const CRect& pane, CIndicator* indicator, const char* name,
+                                 const char* valueFormat) {
+  const CDWordArray* days = indicator->GetDayList();
+  const int bar = TitleBar();
+  if (days == nullptr || bar < 0) return;
+  CFont* oldFont = SelectChartFont(pDC, 12);
+  pDC->SetBkColor(ChartColor(15));
+  for (int k = 0; k < days->GetSize(); ++k) {
+    const int x = pane.left + m_nValueTextOrigin + m_nValueTextPitch * k;
+    if (x + m_nValueTextPitch > pane.right) break;
+    double v = 0;
+    if (!indicator->CalculateByDays(&v, bar, static_cast<int>((*days)[k]), FALSE)) continue;
+    CString value, text;
+    value.Format(valueFormat, v);
+    text.Format("%d%s %s", static_cast<int>((*days)[k]), name, value.GetString());
+    pDC->SetTextColor(GetLineColour(k));
+    pDC->TextOut(x, pane.top + 1, text);
+  }
+  pDC->SelectObject(oldFont);
+}
+
+void CChart::DrawDayCountLines(CDC* pDC, const CRect& pane, double minimum, double maximum, BOOL fullHeight,
+                               CIndicator* indicator) {
   const CDWordArray* days = indicator->GetDayList();
   if (days == nullptr) return;
-  const int n = days->GetSize();
-  if (pass == kPassTitle) {
-    WriteShortTitle(pDC, pane, GetIndicatorShortName(id), TRUE);
-    CFont* oldFont = SelectChartFont(pDC, 12);
-    pDC->SetBkColor(ChartColor(15));
-    const int bar = TitleBar();
-    const CString name = GetIndicatorShortName(id);
-    for (int k = 0; bar >= 0 && k < n; ++k) {
-      const int x = pane.left + m_nValueTextOrigin + m_nValueTextPitch * k;
-      if (x + m_nValueTextPitch > pane.right) break;
-      double v = minimum;
-      if (!indicator->CalculateByDays(&v, bar, static_cast<int>((*days)[k]), FALSE)) continue;
-      CString text;
-      text.Format("%d%s %.4f", static_cast<int>((*days)[k]), name.GetString(), v);
-      pDC->SetTextColor(GetLineColour(k));
-      pDC->TextOut(x, pane.top + 1, text);
-    }
-    pDC->SelectObject(oldFont);
-    return;
-  }
-  const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, false);
+  const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, fullHeight != FALSE);
   CKLineSeries& series = GetSeries();
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < days->GetSize(); ++k) {
     const int dayCount = static_cast<int>((*days)[k]);
     LinePen pen;
     bool started = false;
@@ -244,6 +245,18 @@ void CChart::PaintDayLines(CDC* pDC, const CRect& pane, int pass, double minimum
     }
     pen.batch.Draw(pDC, GetLineColour(k));
   }
+}
+
+void CChart::PaintDayLines(CDC* pDC, const CRect& pane, int pass, double minimum, double maximum, int id,
+                           CIndicator* indicator) {
+  if (indicator->GetDayList() == nullptr) return;
+  if (pass == kPassTitle) {
+    const CString name = GetIndicatorShortName(id);
+    WriteShortTitle(pDC, pane, name, TRUE);
+    WriteDayCountValues(pDC, pane, indicator, name, "%.4f");
+    return;
+  }
+  DrawDayCountLines(pDC, pane, minimum, maximum, FALSE, indicator);
 }
 
 void CChart::PaintLines(CDC* pDC, const CRect& pane, int pass, double minimum, double maximum, int id,
@@ -364,63 +377,27 @@ void CChart::PaintMACD(CDC* pDC, const CRect& pane, int pass, double minimum, do
 
 void CChart::PaintQuantity(CDC* pDC, const CRect& pane, int pass, double minimum, double maximum, int id,
                            CIndicator* indicator) {
-  const CDWordArray* days = indicator->GetDayList();
-  const int n = days != nullptr ? days->GetSize() : 0;
   if (pass == kPassTitle) {
     WriteShortTitle(pDC, pane, GetIndicatorLongName(id), FALSE);
-    CFont* oldFont = SelectChartFont(pDC, 12);
-    pDC->SetBkColor(ChartColor(15));
-    const int bar = TitleBar();
-    for (int k = 0; bar >= 0 && k < n; ++k) {
-      const int x = pane.left + m_nValueTextOrigin + m_nValueTextPitch * k;
-      if (x + m_nValueTextPitch > pane.right) break;
-      double v = minimum;
-      if (!indicator->CalculateByDays(&v, bar, static_cast<int>((*days)[k]), FALSE)) continue;
-      CString text;
-      text.Format("%dMV %.0f", static_cast<int>((*days)[k]), v);
-      pDC->SetTextColor(GetLineColour(k));
-      pDC->TextOut(x, pane.top + 1, text);
-    }
-    pDC->SelectObject(oldFont);
+    WriteDayCountValues(pDC, pane, indicator, "MV", "%.0f");
     return;
   }
   const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, true);
   CKLineSeries& series = GetSeries();
   const bool interest = id == kIndicatorINTEREST;
   CLineBatch rising, falling;
-  for (int k = 0; k < n; ++k) {
-    const int dayCount = static_cast<int>((*days)[k]);
-    LinePen pen;
-    bool started = false;
-    BOOL usePrevious = FALSE;
-    double v = minimum;
-    for (int i = m_nFirst; i <= m_nLast && i < series.GetSize(); ++i) {
-      int left = 0, right = 0, x = 0;
-      if (!GetBarRect(i, nullptr, &left, &right, &x)) continue;
-      if (k == 0) {
-        const KLineBar& bar = *series.GetAt(i);
-        const int y = scale.Y(interest ? bar.openInterest : bar.volume);
-        if (bar.close < bar.open) falling.FillRect(left, y, right, pane.bottom - 1);
-        else rising.FrameRect(left, y, right, pane.bottom - 1);
-      }
-      if (!indicator->CalculateByDays(&v, i, dayCount, usePrevious)) continue;
-      usePrevious = TRUE;
-      const int y = scale.Y(v);
-      if (!started) {
-        pen.previousY = y;
-        started = true;
-      } else if (scale.Inside(pen.previousY) && scale.Inside(y)) {
-        pen.batch.Segment(x - m_nStep, pen.previousY, x, y);
-        pen.previousY = y;
-      }
-    }
-    if (k == 0) {
-      pDC->SetBkColor(ChartColor(15));
-      falling.Draw(pDC, ChartColor(19));
-      rising.Draw(pDC, ChartColor(17));
-    }
-    pen.batch.Draw(pDC, GetLineColour(k));
+  for (int i = m_nFirst; i <= m_nLast && i < series.GetSize(); ++i) {
+    int left = 0, right = 0;
+    if (!GetBarRect(i, nullptr, &left, &right, nullptr)) continue;
+    const KLineBar& bar = *series.GetAt(i);
+    const int y = scale.Y(interest ? bar.openInterest : bar.volume);
+    if (bar.close < bar.open) falling.FillRect(left, y, right, pane.bottom - 1);
+    else rising.FrameRect(left, y, right, pane.bottom - 1);
   }
+  pDC->SetBkColor(ChartColor(15));
+  falling.Draw(pDC, ChartColor(19));
+  rising.Draw(pDC, ChartColor(17));
+  DrawDayCountLines(pDC, pane, minimum, maximum, TRUE, indicator);
 }
 
 void CChart::PaintCV(CDC* pDC, const CRect& pane, int pass, double minimum, double maximum, CIndicator* indicator) {
