@@ -18,7 +18,8 @@ zolt_configure_and_build() {  # tree-name, extra cmake args...
     cmake -S "$ZOLT_ROOT" -B "$dir" -G Ninja "$@" >"$ZOLT_BUILD/$tree-configure.log" 2>&1 ||
       { cat "$ZOLT_BUILD/$tree-configure.log" >&2; return 1; }
   fi
-  cmake --build "$dir" -j "$ZOLT_JOBS" 2>&1 | grep -v '^\[' || true
+  # The filter's own status must not stand for the build's (pipefail).
+  cmake --build "$dir" -j "$ZOLT_JOBS" 2>&1 | { grep -v '^\[' || true; }
   return "${PIPESTATUS[0]}"
 }
 
