@@ -21,7 +21,7 @@ void Plain(const AxisScaleRequest& r, std::vector<AxisLabel>& out) {
     if (i == r.intervals && !r.showTop) continue;
     double v = r.minimum + (r.maximum - r.minimum) * i / r.intervals;
     if (v < 0 && v > almostZero) v = 0;
-    out.push_back({LevelOf(r, i), FormatFixed(v, r.decimals)});
+    out.push_back({LevelOf(r, i), FormatAxisValue(v, r.decimals)});
   }
 }
 
@@ -29,7 +29,7 @@ void Logarithmic(const AxisScaleRequest& r, std::vector<AxisLabel>& out) {
   const double lo = std::log(r.minimum), hi = std::log(r.maximum);
   for (int i = 0; i <= r.intervals; ++i) {
     double v = std::exp(lo + (hi - lo) * i / r.intervals);
-    out.push_back({LevelOf(r, i), FormatFixed(v, r.decimals)});
+    out.push_back({LevelOf(r, i), FormatAxisValue(v, r.decimals)});
   }
 }
 
@@ -40,7 +40,7 @@ void Percent(const AxisScaleRequest& r, std::vector<AxisLabel>& out) {
   const double h = r.bottom - r.top;
   auto put = [&](double v) {
     int y = r.top + static_cast<int>((r.maximum - v) * h / span);
-    out.push_back({y, FormatFixed(100.0 * (v - r.base) / r.base, r.decimals) + "%"});
+    out.push_back({y, FormatAxisValue(100.0 * (v - r.base) / r.base, r.decimals) + "%"});
   };
   for (int i = 0; i < r.intervals; ++i) {
     double v = r.base + i * step;
@@ -56,7 +56,7 @@ void Percent(const AxisScaleRequest& r, std::vector<AxisLabel>& out) {
 
 }  // namespace
 
-CString FormatFixed(double value, int decimals) {
+CString FormatAxisValue(double value, int decimals) {
   char format[8];
   std::snprintf(format, sizeof(format), "%%.%df", Clamp(decimals));
   CString text;

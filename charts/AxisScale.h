@@ -35,4 +35,4 @@ struct AxisScaleRequest {
 std::vector<AxisLabel> BuildAxisLabels(const AxisScaleRequest& request);
 
 // "%.Nf" of the value with N decimals (0..9; others are clamped).
-CString FormatFixed(double value, int decimals);
+CString FormatAxisValue(double value, int decimals);

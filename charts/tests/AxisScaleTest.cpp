@@ -63,10 +63,10 @@ TEST(AxisScale, LabelsOfEachMode) {
   }
 }
 
-TEST(AxisScale, FormatFixedTakesTheDecimals) {
-  EXPECT_EQ(std::string(FormatFixed(1.23456, 4).GetString()), "1.2346");
-  EXPECT_EQ(std::string(FormatFixed(2.4, 0).GetString()), "2");
-  EXPECT_EQ(std::string(FormatFixed(1.0, -3).GetString()), "1");
+TEST(AxisScale, FormatAxisValueTakesTheDecimals) {
+  EXPECT_EQ(std::string(FormatAxisValue(1.23456, 4).GetString()), "1.2346");
+  EXPECT_EQ(std::string(FormatAxisValue(2.4, 0).GetString()), "2");
+  EXPECT_EQ(std::string(FormatAxisValue(1.0, -3).GetString()), "1");
 }
 
 }  // namespace
