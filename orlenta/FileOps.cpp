@@ -3,13 +3,16 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <errno.h>
+#include <fnmatch.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 #endif
 
+#include <cstring>
 #include <vector>
 
 #include "orlenta/BoundedText.h"
@@ -238,4 +241,75 @@ bool ReadWholeFile(const char* path, std::string& data) {
     e->Delete();
     return false;
   }
+}
+
+bool ReplaceFileWith(const char* from, const char* to) {
+#ifdef _WIN32
+  return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != FALSE;
+#else
+  return ::rename(from, to) == 0;
+#endif
+}
+
+std::vector<FoundEntry> FindEntries(const char* pattern) {
+  std::vector<FoundEntry> found;
+#ifdef _WIN32
+  WIN32_FIND_DATAA data;
+  HANDLE h = ::FindFirstFileA(pattern, &data);
+  if (h == INVALID_HANDLE_VALUE) return found;
+  do {
+    if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) continue;
+    FoundEntry entry;
+    entry.name = data.cFileName;
+    entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    found.push_back(entry);
+  } while (::FindNextFileA(h, &data));
+  ::FindClose(h);
+#else
+  std::string p(pattern);
+  size_t slash = p.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : p.substr(0, slash);
+  std::string mask = slash == std::string::npos ? p : p.substr(slash + 1);
+  // "*.*" finds every name, as the system's search does.
+  if (mask == "*.*") mask = "*";
+  DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
+  if (d == nullptr) return found;
+  while (struct dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (::fnmatch(mask.c_str(), e->d_name, 0) != 0) continue;
+    std::string full = dir + "/" + e->d_name;
+    struct stat st;
+    if (::lstat(full.c_str(), &st) != 0) continue;
+    FoundEntry entry;
+    entry.name = e->d_name;
+    entry.isLink = S_ISLNK(st.st_mode);
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    found.push_back(entry);
+  }
+  ::closedir(d);
+#endif
+  return found;
+}
+
+static bool RemoveEmptyDir(const char* dir) {
+#ifdef _WIN32
+  return ::RemoveDirectoryA(dir) != FALSE;
+#else
+  return ::rmdir(dir) == 0;
+#endif
+}
+
+bool RemoveFoundEntry(const char* path, const FoundEntry& entry) {
+  if (entry.isLink && entry.isDirectory) return RemoveEmptyDir(path);
+  if (entry.isDirectory) return DeleteTree(path);
+  return RemoveFile(path);
+}
+
+bool DeleteTree(const char* dir) {
+  bool ok = true;
+  std::string base(dir);
+  for (const FoundEntry& entry : FindEntries((base + "/*.*").c_str()))
+    ok = RemoveFoundEntry((base + "/" + entry.name).c_str(), entry) && ok;
+  return RemoveEmptyDir(dir) && ok;
 }

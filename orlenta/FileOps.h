@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/base/String.h"
 
@@ -35,3 +36,22 @@ bool ReadWholeFile(const char* path, std::string& data);
 int LastFileError();
 // The last failure was another process holding the file.
 bool LastErrorIsSharing();
+
+// Moves from over to, replacing an existing to in one step.
+bool ReplaceFileWith(const char* from, const char* to);
+
+// What a search pattern ("dir/*.tmp") finds in its folder: names without the
+// folder, "." and ".." left out.
+struct FoundEntry {
+  std::string name;
+  bool isDirectory = false;
+  // A symbolic link or reparse point: removed itself, never entered.
+  bool isLink = false;
+};
+std::vector<FoundEntry> FindEntries(const char* pattern);
+// Removes what FindEntries found at path: a link itself (whatever it points at
+// stays), a folder as a tree, a file.
+bool RemoveFoundEntry(const char* path, const FoundEntry& entry);
+// Deletes a folder with everything below it, entering no link; false when
+// something could not be deleted.
+bool DeleteTree(const char* dir);

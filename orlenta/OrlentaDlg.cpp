@@ -1,7 +1,5 @@
 #include "orlenta/OrlentaDlg.h"
 
-#include <tlhelp32.h>
-
 #include <ctime>
 #include <memory>
 
@@ -13,6 +11,7 @@
 #include "orlenta/UpdateCommands.h"
 #include "orlenta/UpdateLog.h"
 #include "orlenta/UpgradeWorkers.h"
+#include "orlenta/WinProcessControl.h"
 #include "orlenta/res/resource.h"
 
 namespace {
@@ -346,9 +345,15 @@ std::unique_ptr<CProfileReader> StagedIndex() {
 }
 }  // namespace
 
-BOOL COrlentaDlg::RunBeforeReplaceCommands() { return RunCommandSection(*StagedIndex(), "BEFOREREPLACECMD"); }
-BOOL COrlentaDlg::RunAfterReplaceCommands() { return RunCommandSection(*StagedIndex(), "AFTERREPLACECMD"); }
-BOOL COrlentaDlg::RunFailureReplaceCommands() { return RunCommandSection(*StagedIndex(), "FAILUREREPLACECMD"); }
+BOOL COrlentaDlg::RunStagedCommands(const char* section) {
+  CWinProcessControl processes;
+  CUpdateCommands commands(processes);
+  return commands.RunSection(*StagedIndex(), section);
+}
+
+BOOL COrlentaDlg::RunBeforeReplaceCommands() { return RunStagedCommands("BEFOREREPLACECMD"); }
+BOOL COrlentaDlg::RunAfterReplaceCommands() { return RunStagedCommands("AFTERREPLACECMD"); }
+BOOL COrlentaDlg::RunFailureReplaceCommands() { return RunStagedCommands("FAILUREREPLACECMD"); }
 
 BOOL COrlentaDlg::ReplaceStagedFiles() {
   std::unique_ptr<CProfileReader> index = StagedIndex();
@@ -357,24 +362,7 @@ BOOL COrlentaDlg::ReplaceStagedFiles() {
   return installer.ReplaceStagedFiles();
 }
 
-DWORD COrlentaDlg::FindProcessByName(const char* name) {
-  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof(entry);
-  DWORD found = 0;
-  int length = lstrlenA(name);
-  for (BOOL more = ::Process32First(snapshot, &entry); more && !found; more = ::Process32Next(snapshot, &entry)) {
-    const char* file = entry.szExeFile;
-    for (const char* p = entry.szExeFile; *p; p = ::CharNextA(p))
-      if (*p == '\\' || *p == '/') file = p + 1;
-    if (::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, file, lstrlenA(file) < length ? -1 : length, name,
-                         length) == CSTR_EQUAL)
-      found = entry.th32ProcessID;
-  }
-  ::CloseHandle(snapshot);
-  return found;
-}
+DWORD COrlentaDlg::FindProcessByName(const char* name) { return CWinProcessControl::FindProcessByName(name); }
 
 LRESULT COrlentaDlg::OnStartMainProgram(WPARAM, LPARAM) {
   m_state.startupMode = 0;

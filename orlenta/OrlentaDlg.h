@@ -37,7 +37,7 @@ class COrlentaDlg : public CDialog, public CRunHost {
   RunSettings m_runSettings;
   ProxySettings m_proxy;
 
-  // The process id of the first process whose program file name begins with the
+  // The process id of the first other process whose program file name is the
   // name (without regard to case); 0 when none.
   static DWORD FindProcessByName(const char* name);
 
@@ -73,6 +73,7 @@ class COrlentaDlg : public CDialog, public CRunHost {
   BOOL RunBeforeReplaceCommands();
   BOOL RunAfterReplaceCommands();
   BOOL RunFailureReplaceCommands();
+  BOOL RunStagedCommands(const char* section);
   BOOL ReplaceStagedFiles();
 
   CListBox m_list;
