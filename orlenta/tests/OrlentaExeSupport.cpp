@@ -89,6 +89,7 @@ void CServerTree::Index(const std::string& selfCrc, const std::map<std::string, 
   for (auto& e : extra_) lines.push_back(e.first + ",0," + e.second + ",0");
   body << "MaxFileNo=" << lines.size() << "\r\n";
   for (size_t i = 0; i < lines.size(); ++i) body << "File" << i + 1 << "=" << lines[i] << "\r\n";
+  body << sections_;
   std::string text = body.str();
   std::string head = "[MAIN]\r\nCRC32=" + (indexCrc.empty() ? CrcText(text) : indexCrc) + "\r\n";
   if (!selfCrc.empty()) head += "SelfCRC=" + selfCrc + "\r\n";

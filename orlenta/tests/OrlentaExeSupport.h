@@ -28,6 +28,8 @@ class CServerTree {
   // UpdateFiles.ini over the files given so far, with checksum overrides.
   void Index(const std::string& selfCrc, const std::map<std::string, std::string>& checksums = {},
              const std::string& indexCrc = "");
+  // Sections the index carries after [FILES] (commands), as ini text.
+  void Sections(const std::string& text) { sections_ = text; }
   // Extra entries named in the index without a file of their own.
   void ExtraEntry(const std::string& name, const std::string& checksum);
   // A fault of the servers for one of this folder's files (see upgrade_servers.py).
@@ -40,6 +42,7 @@ class CServerTree {
   std::string name_, dir_;
   std::map<std::string, std::string> files_;
   std::vector<std::pair<std::string, std::string>> extra_;
+  std::string sections_;
 };
 
 // Every request the servers logged: "<kind> <port> <command> <path> <seconds>".

@@ -14,11 +14,18 @@
 
 namespace {
 
+// Paths as the tests write them, whichever separator the system uses.
+std::string Slashed(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
 class CRecordingProcesses : public CProcessControl {
  public:
   void Terminate(const char* fileName) override { calls.push_back(std::string("end ") + fileName); }
   void Start(const char* program, const char* commandLine) override {
-    calls.push_back(std::string("start ") + program + " | " + commandLine);
+    calls.push_back("start " + Slashed(program) + " | " + Slashed(commandLine));
   }
   std::vector<std::string> calls;
 };
@@ -132,10 +139,11 @@ TEST(UpdateCommands, DeletionsTakeWhatTheyNameAndNothingElse) {
   EXPECT_EQ(commands.Run("EmptyDir ../data/*.*"), 1);
   EXPECT_TRUE(std::filesystem::is_directory("../data"));
   EXPECT_TRUE(std::filesystem::is_empty("../data"));
-  // A link inside the tree is removed, never entered.
+  // A link inside the tree is removed, never entered (where the system has links).
   tree.Write("../outside-data/precious.dat", "p");
   std::filesystem::create_directories("../data/sub");
-  std::filesystem::create_directory_symlink(std::filesystem::absolute("../outside-data"), "../data/sub/link");
+  std::error_code linkError;
+  std::filesystem::create_directory_symlink(std::filesystem::absolute("../outside-data"), "../data/sub/link", linkError);
   EXPECT_EQ(commands.Run("DelDir ../data"), 1);
   EXPECT_FALSE(std::filesystem::exists("../data"));
   EXPECT_EQ(tree.Read("../outside-data/precious.dat"), "p");
@@ -230,7 +238,7 @@ TEST(UpdateCommands, ResolvedPathsStayBelowTheRoot) {
   for (const auto& c : cases) {
     CString path, reason;
     ASSERT_TRUE(ResolveCommandPath(c.argument, c.pattern, path, reason)) << c.argument << ": " << (LPCTSTR)reason;
-    EXPECT_STREQ(path, c.path) << c.argument;
+    EXPECT_EQ(Slashed((LPCTSTR)path), c.path) << c.argument;
   }
   CString path, reason;
   EXPECT_FALSE(ResolveCommandPath("../data/*.tmp", false, path, reason)) << "a pattern where a name is wanted";
