@@ -78,6 +78,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 
+    def translate_path(self, path):
+        # Names come as GBK, raw or percent-encoded (the request line is read as
+        # Latin-1); on disk they are the file system's own.
+        raw = urllib.parse.unquote_to_bytes(path.split("?", 1)[0].split("#", 1)[0].encode("latin-1", "replace"))
+        try:
+            text = raw.decode("gbk")
+        except UnicodeDecodeError:
+            text = raw.decode("utf-8", "replace")
+        return super().translate_path(urllib.parse.quote(text))
+
     def do_GET(self):
         port = self.server.server_address[1]
         target = self.path
@@ -191,6 +201,11 @@ class FaultyFS(AbstractedFS):
         rel = "" if rel == "/." else rel
         return [n for n in names if fault_of(rel + "/" + n) != "404"]
 
+    def format_list(self, basedir, listing, ignore_err=True):
+        # Listings in GBK, as the commands are (the library writes them in UTF-8).
+        for line in super().format_list(basedir, listing, ignore_err):
+            yield line.decode("utf8", "surrogateescape").encode("gbk", "replace")
+
 
 class Ftp(FTPHandler):
     encoding = "gbk"
@@ -201,6 +216,10 @@ class Ftp(FTPHandler):
 
     def rel(self, path):
         return "/" + os.path.relpath(path, ARGS.root).replace(os.sep, "/")
+
+    def decode(self, bytes):
+        # Commands name files in GBK; the library's own decoding is UTF-8 only.
+        return bytes.decode(self.encoding, self.unicode_errors)
 
     def on_connect(self):
         log_request("ftp", self.server.address[1], "CONNECT", "-")
