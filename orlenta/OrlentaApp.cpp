@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "orlenta/Checksum.h"
+#include "orlenta/FileOps.h"
 #include "orlenta/OrlentaMessages.h"
 #include "orlenta/OrlentaDlg.h"
+#include "orlenta/SelfReplace.h"
 #include "orlenta/UpdateLog.h"
 #include "orlenta/res/resource.h"
 #include "platform/classlib/win/DataProtection.h"
@@ -92,6 +94,7 @@ BOOL COrlentaApp::InitInstance() {
     ::PostMessageA(running, m_cmdInfo.m_bInteractive ? WM_ORL_SECOND_INTERACTIVE : WM_ORL_SECOND_QUIET, 0, 0);
     return FALSE;
   }
+  if (m_cmdInfo.m_bRestarted) CheckSelfReplacement();
 
   COrlentaDlg dlg;
   m_pMainWnd = &dlg;
@@ -102,7 +105,87 @@ BOOL COrlentaApp::InitInstance() {
   return FALSE;
 }
 
-int COrlentaApp::ExitInstance() { return CWinApp::ExitInstance(); }
+int COrlentaApp::ExitInstance() {
+  if (m_bSelfUpdatePending) WriteSelfReplaceBatch();
+  return CWinApp::ExitInstance();
+}
+
+CString COrlentaApp::ProgramFile() {
+  char module[MAX_PATH + 1] = {};
+  ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+  return CString(module);
+}
+
+void COrlentaApp::MarkSelfReplacementFailed(const CString& stagedCrc) {
+  WriteUpdateLog("替换 %s 失败", (LPCTSTR)ProgramFile());
+  m_strSelfFailedCrc = stagedCrc;
+  WriteProfileString("UPDATE", "SelfFailedCRC", stagedCrc);
+}
+
+// The batch lies in the user's temporary folder under a name of its own; it
+// copies the staged copy the runs wrote over this very program file.
+void COrlentaApp::WriteSelfReplaceBatch() {
+  CString program = ProgramFile();
+  CString staged = InWorkingDirectory("UPGRADE\\orlenta.exe");
+  CString stagedCrc;
+  if (!FileChecksum(staged, stagedCrc)) return;
+  // A read-only program file cannot take the copy; the batch would only restart
+  // the old program.
+  if (IsReadOnlyFile(program)) {
+    MarkSelfReplacementFailed(stagedCrc);
+    return;
+  }
+  char temp[MAX_PATH + 1] = {};
+  if (::GetTempPathA(MAX_PATH, temp) == 0) return;
+  CString batch;
+  batch.Format("%sorlenta-upgrade-%lu-%lu.bat", temp, ::GetCurrentProcessId(), ::GetTickCount());
+  HANDLE file = ::CreateFileA(batch, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  std::string text = SelfReplaceBatch(staged.str(), program.str(), WorkingDirectory().str());
+  DWORD written = 0;
+  BOOL ok = ::WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr) && written == text.size();
+  ::CloseHandle(file);
+  if (!ok) {
+    ::DeleteFileA(batch);
+    return;
+  }
+  CString command;
+  command.Format("cmd.exe /c \"%s\"", (LPCTSTR)batch);
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION pi = {};
+  if (!::CreateProcessA(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | IDLE_PRIORITY_CLASS,
+                        nullptr, temp, &si, &pi)) {
+    command.ReleaseBuffer();
+    ::DeleteFileA(batch);
+    return;
+  }
+  command.ReleaseBuffer();
+  // This process finishes its exit ahead of the batch.
+  ::SetThreadPriority(pi.hThread, THREAD_PRIORITY_IDLE);
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+  ::CloseHandle(pi.hProcess);
+  ::ResumeThread(pi.hThread);
+  ::CloseHandle(pi.hThread);
+}
+
+// Started again by the batch: the staged copy is gone when the copy took.
+void COrlentaApp::CheckSelfReplacement() {
+  CString staged = InWorkingDirectory("UPGRADE\\orlenta.exe");
+  CString stagedCrc, programCrc;
+  if (!FileChecksum(staged, stagedCrc)) {
+    WriteUpdateLog("替换 %s 成功", (LPCTSTR)ProgramFile());
+    return;
+  }
+  if (FileChecksum(ProgramFile(), programCrc) && programCrc == stagedCrc) {
+    ::DeleteFileA(staged);
+    return;
+  }
+  MarkSelfReplacementFailed(stagedCrc);
+}
 
 void COrlentaApp::BuildCrcTable() { ::BuildCrcTable(m_crcTable); }
 
@@ -131,6 +214,7 @@ void COrlentaApp::LoadSettings() {
   m_strAnonymousPass = GetProfileString("SETTING", "AnonymousPass", "user@vtl.cn");
   m_nStatus = (int)GetProfileInt("UPDATE", "Status", 0);
   m_nLastDate = (int)GetProfileInt("UPDATE", "LastDate", 0);
+  m_strSelfFailedCrc = GetProfileString("UPDATE", "SelfFailedCRC", "");
 }
 
 void COrlentaApp::ReadServers(const char* section, std::vector<UpgradeServer>& servers) {

@@ -39,6 +39,8 @@ class COrlentaApp : public CWinApp {
   std::vector<UpgradeServer> m_upgradeServers;
   std::vector<UpgradeServer> m_dataServers;
   BOOL m_bSelfUpdatePending = FALSE;
+  // The checksum of a staged copy of the upgrader whose replacement did not take.
+  CString m_strSelfFailedCrc;
   // The password of FTP entries without credentials.
   CString m_strAnonymousPass;
 
@@ -58,8 +60,16 @@ class COrlentaApp : public CWinApp {
   // The suite's working directory (the process's current directory) and a file in it.
   static CString WorkingDirectory();
   static CString InWorkingDirectory(const char* name);
+  // This program's own file, the one the self-replacement overwrites.
+  static CString ProgramFile();
+
+  // At exit with a verified copy of the upgrader staged.
+  void WriteSelfReplaceBatch();
+  // At a start with "-r": whether the copy took.
+  void CheckSelfReplacement();
 
  private:
+  void MarkSelfReplacementFailed(const CString& stagedCrc);
   void ReadServers(const char* section, std::vector<UpgradeServer>& servers);
   CString m_strProfilePath;
 };

@@ -3,7 +3,10 @@
 #include <ctime>
 #include <memory>
 
+#include "orlenta/AdRun.h"
 #include "orlenta/BoundedText.h"
+#include "orlenta/CommSetDlg.h"
+#include "orlenta/FileOps.h"
 #include "orlenta/Installer.h"
 #include "orlenta/OrlentaApp.h"
 #include "orlenta/OrlentaMessages.h"
@@ -13,6 +16,7 @@
 #include "orlenta/UpgradeWorkers.h"
 #include "orlenta/WinProcessControl.h"
 #include "orlenta/res/resource.h"
+#include "platform/classlib/win/DataProtection.h"
 
 namespace {
 
@@ -60,6 +64,7 @@ BEGIN_MESSAGE_MAP(COrlentaDlg, CDialog)
   ON_BN_CLICKED(IDC_CHECK_NOW, OnCheckNow)
   ON_BN_CLICKED(IDC_STOP, OnStop)
   ON_BN_CLICKED(IDCLOSE, OnCloseButton)
+  ON_BN_CLICKED(IDC_COMM_SETTINGS, OnCommSettings)
   ON_MESSAGE(WM_ORL_UPGRADE_CHECK, OnStartUpgradeCheck)
   ON_MESSAGE(WM_ORL_UPGRADE_DONE, OnUpgradeRunDone)
   ON_MESSAGE(WM_ORL_NOTIFIER_TEXT, OnNotifierText)
@@ -67,6 +72,7 @@ BEGIN_MESSAGE_MAP(COrlentaDlg, CDialog)
   ON_MESSAGE(WM_ORL_SECOND_INTERACTIVE, OnSecondInstanceInteractive)
   ON_MESSAGE(WM_ORL_SECOND_QUIET, OnSecondInstanceQuiet)
   ON_MESSAGE(WM_ORL_AD_CHECK, OnStartAdCheck)
+  ON_MESSAGE(WM_ORL_AD_DONE, OnAdRunDone)
   ON_MESSAGE(WM_ORL_NOTIFIER_CLICKED, OnNotifierClick)
   ON_MESSAGE(WM_ORL_INSTALL_NOW, OnInstallNowRequest)
   ON_MESSAGE(WM_ORL_SHOW_AND_CHECK, OnShowAndCheckRequest)
@@ -93,9 +99,9 @@ void COrlentaDlg::AddDownloaded(const CString& text) {
   ::SendDlgItemMessageA(m_hWnd, IDC_DOWNLOADED, LB_INSERTSTRING, 0, (LPARAM)(LPCTSTR)text);
 }
 
-void COrlentaDlg::Post(int runMessage) { ::PostMessageA(m_hWnd, WM_USER + runMessage, 0, 0); }
+void COrlentaDlg::Post(int runMessage, long param) { ::PostMessageA(m_hWnd, WM_USER + runMessage, 0, param); }
 
-void COrlentaDlg::Pause(int ms) { ::Sleep((DWORD)ms); }
+void COrlentaDlg::Pause(int ms) { ::Sleep(ScaledTimerMs((unsigned long long)ms)); }
 
 CProfileReader* COrlentaDlg::NewProfileReader(const char* path) {
   CString relative(path);
@@ -121,8 +127,6 @@ BOOL COrlentaDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   m_list.SubclassDlgItem(IDC_DOWNLOADED, this);
   m_progress.SubclassDlgItem(IDC_PROGRESS, this);
-  // The communication settings come with the settings dialog.
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_COMM_SETTINGS), FALSE);
 
   if (m_notifier.Create(this) && m_notifier.SetSkin(IDB_NOTIFIER_SKIN, 255, 0, 255)) {
     m_notifier.SetTextFont("Impact", 90, TN_TEXT_NORMAL, TN_TEXT_UNDERLINE);
@@ -206,6 +210,31 @@ void COrlentaDlg::OnCancel() {
 
 void COrlentaDlg::OnShowLog() { StartShown("notepad.exe .\\upgrade\\update.log", nullptr); }
 
+// The values take effect at the next check, which reads the profile anew.
+void COrlentaDlg::OnCommSettings() {
+  COrlentaApp& app = GetOrlentaApp();
+  CCommSetDlg dlg(this);
+  dlg.m_nUseProxy = app.m_nUseProxy;
+  dlg.m_strProxyServer = app.m_strProxyServer;
+  dlg.m_nProxyPort = app.m_nProxyPort;
+  dlg.m_nProtocol = app.m_strProtocol == "FTP" ? 0 : 1;
+  dlg.m_strProxyUser = app.m_strProxyUser;
+  dlg.m_strProxyPass = app.m_strProxyPass;
+  if (dlg.DoModal() != IDOK) return;
+  app.m_nUseProxy = dlg.m_nUseProxy;
+  app.m_strProxyServer = dlg.m_strProxyServer;
+  app.m_nProxyPort = dlg.m_nProxyPort;
+  app.m_strProxyUser = dlg.m_strProxyUser;
+  app.m_strProxyPass = dlg.m_strProxyPass;
+  app.m_strProtocol = dlg.m_nProtocol == 1 ? "HTTP" : "FTP";
+  app.WriteProfileString("SETTING", "Protocol", app.m_strProtocol);
+  app.WriteProfileString("SETTING", "ProxyServer", app.m_strProxyServer);
+  app.WriteProfileInt("SETTING", "UseProxy", app.m_nUseProxy);
+  app.WriteProfileInt("SETTING", "ProxyPort", app.m_nProxyPort);
+  app.WriteProfileString("SETTING", "ProxyUser", app.m_strProxyUser);
+  app.WriteProfileString("SETTING", "ProxyPass", ProtectText(app.m_strProxyPass));
+}
+
 void COrlentaDlg::OnCheckNow() {
   StartAdCheck();
   StartUpgradeCheck();
@@ -249,22 +278,27 @@ void COrlentaDlg::StartUpgradeCheck() {
   }
   m_runSettings.servers = app.m_upgradeServers;
   m_runSettings.status = app.m_nStatus;
+  m_runSettings.selfPath = COrlentaApp::ProgramFile();
+  m_runSettings.selfFailedCrc = app.m_strSelfFailedCrc;
+  // The state is whole before the worker reads it.
+  m_state.newFiles = 0;
+  m_state.downloadFailed = 0;
+  m_state.incomplete = 0;
+  m_state.selfUpdatePending = 0;
+  StartWorker(m_runSettings.servers.front().type == kServerFtp ? FtpUpgradeThread : HttpUpgradeThread);
+}
+
+void COrlentaDlg::StartWorker(LPTHREAD_START_ROUTINE worker) {
+  COrlentaApp& app = GetOrlentaApp();
   m_proxy.useProxy = app.m_nUseProxy;
   m_proxy.server = app.m_strProxyServer;
   m_proxy.port = app.m_nProxyPort;
   m_proxy.user = app.m_strProxyUser;
   m_proxy.password = app.m_strProxyPass;
-  // The state is whole before the worker reads it.
   m_state.running = 1;
   m_state.stopRequested = 0;
   m_state.userStopped = 0;
-  m_state.newFiles = 0;
   m_state.errorCode = 0;
-  m_state.downloadFailed = 0;
-  m_state.incomplete = 0;
-  m_state.selfUpdatePending = 0;
-  LPTHREAD_START_ROUTINE worker =
-      m_runSettings.servers.front().type == kServerFtp ? FtpUpgradeThread : HttpUpgradeThread;
   HANDLE thread = ::CreateThread(nullptr, 0, worker, this, CREATE_SUSPENDED, nullptr);
   if (thread == nullptr) {
     m_state.running = 0;
@@ -308,6 +342,8 @@ LRESULT COrlentaDlg::OnUpgradeRunDone(WPARAM, LPARAM) {
   }
   if (m_state.newFiles.load() && !m_state.startupMode.load() && !m_state.installNow.load()) {
     app.WriteStatus(kStatusPending);
+    // The program ends so that the batch can replace it.
+    if (app.m_bSelfUpdatePending) EndDialog(IDOK);
     return 0;
   }
   if (m_state.newFiles.load()) {
@@ -318,6 +354,7 @@ LRESULT COrlentaDlg::OnUpgradeRunDone(WPARAM, LPARAM) {
     PostMessage(WM_ORL_START_MAIN);
   }
   SetTimerMinutes(ORL_UPGRADE_TIMER, app.m_nDelay);
+  if (app.m_bSelfUpdatePending) EndDialog(IDOK);
   return 0;
 }
 
@@ -418,8 +455,6 @@ LRESULT COrlentaDlg::OnStartAdCheck(WPARAM, LPARAM) {
   return 0;
 }
 
-// The data servers are read and their timer kept; the data-file workers come with
-// the data-file channel.
 void COrlentaDlg::StartAdCheck() {
   KillTimer(ORL_AD_TIMER);
   if (m_state.running.load()) {
@@ -428,5 +463,37 @@ void COrlentaDlg::StartAdCheck() {
   }
   COrlentaApp& app = GetOrlentaApp();
   app.LoadAdServers();
+  if (app.m_dataServers.empty()) {
+    SetTimerMinutes(ORL_AD_TIMER, app.m_nDataDelay);
+    return;
+  }
+  m_adSettings.servers = app.m_dataServers;
+  m_adSettings.area = app.m_strArea;
+  StartWorker(m_adSettings.servers.front().type == kServerFtp ? FtpAdFilesThread : HttpAdFilesThread);
+}
+
+LRESULT COrlentaDlg::OnAdRunDone(WPARAM, LPARAM) {
+  COrlentaApp& app = GetOrlentaApp();
+  InstallAdFiles(kStagedAdIndex);
+  CString areaIndex;
+  if (AreaIndexName(m_adSettings.area, areaIndex)) InstallAdFiles("UPGRADE/" + areaIndex);
+  SetWorkerButtons(FALSE);
+  SetProgressPos(0);
+  m_state.running = 0;
+  m_state.stopRequested = 0;
+  // The run that found no server has just raised the notifier to say so.
+  if (m_state.errorCode.load() != kErrAdNoServer) m_notifier.Hide();
+  m_state.errorCode = 0;
+  ShowStatusF(*this, 1, "感谢您使用%s在线升级！", kBrand);
+  ShowStatus(2, "");
   SetTimerMinutes(ORL_AD_TIMER, app.m_nDataDelay);
+  return 0;
+}
+
+void COrlentaDlg::InstallAdFiles(const char* stagedIndex) {
+  if (!FileExists(stagedIndex)) return;
+  std::unique_ptr<CProfileReader> index(NewProfileReader(stagedIndex));
+  CWinProcessControl processes;
+  CUpdateCommands commands(processes);
+  ::InstallAdFiles(*index, commands);
 }

@@ -4,6 +4,7 @@
 // main program and answers a second instance and other programs.
 #pragma once
 
+#include "orlenta/AdRun.h"
 #include "orlenta/RunHost.h"
 #include "orlenta/RunState.h"
 #include "orlenta/UpgradeRun.h"
@@ -28,13 +29,14 @@ class COrlentaDlg : public CDialog, public CRunHost {
   void SetProgressRange(int upper) override;
   void SetProgressPos(int pos) override;
   void AddDownloaded(const CString& text) override;
-  void Post(int runMessage) override;
+  void Post(int runMessage, long param = 0) override;
   void Pause(int ms) override;
   CProfileReader* NewProfileReader(const char* path) override;
 
   // What the worker reads; set before it resumes, unchanged while it runs.
   CRunState m_state;
   RunSettings m_runSettings;
+  AdRunSettings m_adSettings;
   ProxySettings m_proxy;
 
   // The process id of the first other process whose program file name is the
@@ -52,6 +54,7 @@ class COrlentaDlg : public CDialog, public CRunHost {
   void OnCheckNow();
   void OnStop();
   void OnCloseButton();
+  void OnCommSettings();
   LRESULT OnStartUpgradeCheck(WPARAM, LPARAM);
   LRESULT OnUpgradeRunDone(WPARAM, LPARAM);
   LRESULT OnNotifierText(WPARAM, LPARAM);
@@ -59,13 +62,17 @@ class COrlentaDlg : public CDialog, public CRunHost {
   LRESULT OnSecondInstanceInteractive(WPARAM, LPARAM);
   LRESULT OnSecondInstanceQuiet(WPARAM, LPARAM);
   LRESULT OnStartAdCheck(WPARAM, LPARAM);
+  LRESULT OnAdRunDone(WPARAM, LPARAM);
   LRESULT OnNotifierClick(WPARAM, LPARAM);
   LRESULT OnInstallNowRequest(WPARAM, LPARAM);
   LRESULT OnShowAndCheckRequest(WPARAM, LPARAM);
 
   void StartUpgradeCheck();
   void StartAdCheck();
+  // Copies the proxy settings, marks a run under way and starts the worker.
+  void StartWorker(LPTHREAD_START_ROUTINE worker);
   void Install();
+  void InstallAdFiles(const char* stagedIndex);
   void ShowRoutine();
   void SetTimerMinutes(UINT_PTR id, int minutes);
   void SetTimerMs(UINT_PTR id, unsigned ms);

@@ -9,7 +9,9 @@
 // Messages a worker posts to the dialog, as offsets from WM_USER.
 enum RunMessage {
   kMsgUpgradeDone = 2,
+  kMsgNotifierText = 3,  // param 1: no data server answered
   kMsgStartMainProgram = 4,
+  kMsgAdDone = 12,
 };
 
 class CRunHost {
@@ -21,7 +23,7 @@ class CRunHost {
   virtual void SetProgressPos(int pos) = 0;
   // A line at the top of the list of downloaded files.
   virtual void AddDownloaded(const CString& text) = 0;
-  virtual void Post(int runMessage) = 0;
+  virtual void Post(int runMessage, long param = 0) = 0;
   // The pause after every read of a transfer, which bounds the bandwidth a check
   // takes from the user.
   virtual void Pause(int ms) = 0;

@@ -138,7 +138,8 @@ void CUpgradeRun::CheckSelf() {
   // An index without the sum publishes no copy of the upgrader.
   if (wanted.IsEmpty()) return;
   CString text;
-  if (FileChecksum(kSelfName, text) && text == wanted) return;
+  if (FileChecksum(m_settings.selfPath, text) && text == wanted) return;
+  if (!m_settings.selfFailedCrc.IsEmpty() && wanted == m_settings.selfFailedCrc) return;
   if (FileChecksum(kStagedSelf, text) && text == wanted) {
     m_state.selfUpdatePending = 1;
     return;

@@ -25,6 +25,11 @@ EntryNeed DecideEntry(const char* installedPath, const char* stagedPath, const c
 struct RunSettings {
   std::vector<UpgradeServer> servers;
   int status = 0;  // [UPDATE] Status when the run starts
+  // The running upgrader's own program file, which the self-replacement
+  // overwrites; and the checksum of a copy whose replacement did not take, which
+  // is not fetched or offered again.
+  CString selfPath = "orlenta.exe";
+  CString selfFailedCrc;
 };
 
 extern const char kStagingDir[];    // "UPGRADE"

@@ -96,6 +96,17 @@ void CServerTree::Index(const std::string& selfCrc, const std::map<std::string, 
   WriteBytes(dir_ + "\\UpdateFiles.ini", head + text);
 }
 
+void CServerTree::Raw(const std::string& rel, const std::string& bytes) const {
+  std::string path = dir_ + "\\" + rel;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  WriteBytes(path, bytes);
+}
+
+void CServerTree::Signed(const std::string& fileName, const std::string& body) const {
+  Raw(fileName, "[MAIN]\r\nCRC32=" + CrcText(body) + "\r\n" + body);
+}
+
 void CServerTree::Fault(const std::string& name, const char* mode) {
   std::string line = "/" + name_ + "/" + name + " " + mode + "\n";
   std::string path = ServerRoot() + "\\faults.txt";
@@ -200,6 +211,13 @@ void CSuite::SetServers(const std::vector<std::string>& urls, int delayMinutes) 
   text << "[Server]\r\nURLNum=" << urls.size() << "\r\n";
   for (size_t i = 0; i < urls.size(); ++i) text << "URL" << i + 1 << "=" << urls[i] << "\r\n";
   text << "[Time]\r\nDelay=" << delayMinutes << "\r\nADDelay=1000\r\n";
+  WriteBytes(bin + "\\autoupdate.ini", text.str());
+}
+
+void CSuite::SetDataServers(const std::vector<std::string>& urls) const {
+  std::ostringstream text;
+  text << ReadFile(bin + "\\autoupdate.ini") << "[ADServer]\r\nURLNum=" << urls.size() << "\r\n";
+  for (size_t i = 0; i < urls.size(); ++i) text << "URL" << i + 1 << "=" << urls[i] << "\r\n";
   WriteBytes(bin + "\\autoupdate.ini", text.str());
 }
 

@@ -28,6 +28,10 @@ class CServerTree {
   // UpdateFiles.ini over the files given so far, with checksum overrides.
   void Index(const std::string& selfCrc, const std::map<std::string, std::string>& checksums = {},
              const std::string& indexCrc = "");
+  // Any file of the folder, by its path below it.
+  void Raw(const std::string& rel, const std::string& bytes) const;
+  // An index file of that name: [MAIN] CRC32 over the body, which starts at "[UPDATE]".
+  void Signed(const std::string& fileName, const std::string& body) const;
   // Sections the index carries after [FILES] (commands), as ini text.
   void Sections(const std::string& text) { sections_ = text; }
   // Extra entries named in the index without a file of their own.
@@ -68,6 +72,8 @@ class CSuite {
   int ProfileInt(const char* section, const char* key, int def) const;
   // autoupdate.ini with the [Server] URLs; minutes between checks.
   void SetServers(const std::vector<std::string>& urls, int delayMinutes = 1000) const;
+  // [ADServer] of autoupdate.ini, after SetServers.
+  void SetDataServers(const std::vector<std::string>& urls) const;
   std::string Log() const;
   // The staged files and index of a server tree, with [UPDATE] Status 1.
   void StageFrom(const CServerTree& tree) const;

@@ -15,11 +15,15 @@ class CRecordingHost : public CRunHost {
   void SetProgressRange(int upper) override { progressUpper = upper; }
   void SetProgressPos(int pos) override { progressPos = pos; }
   void AddDownloaded(const CString& text) override { downloaded.insert(downloaded.begin(), text.str()); }
-  void Post(int message) override { posted.push_back(message); }
+  void Post(int message, long param = 0) override {
+    posted.push_back(message);
+    params.push_back(param);
+  }
   void Pause(int ms) override { paused += ms; }
   CProfileReader* NewProfileReader(const char* path) override { return CIniTextReader::FromFile(path); }
 
   std::vector<std::string> line1, line2, downloaded;
   std::vector<int> posted;
+  std::vector<long> params;
   int progressUpper = -1, progressPos = -1, paused = 0;
 };

@@ -241,6 +241,25 @@ TEST_F(Run, TheUpgradersOwnFile) {
     EXPECT_EQ(std::count(run.fetched.begin(), run.fetched.end(), kSelfName), 0);
   }
   {
+    // A copy whose replacement did not take is not offered again, nor fetched.
+    CRunState state;
+    state.startupMode = 0;
+    RunSettings failed = settings_;
+    failed.selfFailedCrc = CrcOf(newSelf).c_str();
+    CMemoryRun run(host_, state, failed);
+    Publish(run, CrcOf(newSelf));
+    run.files[kSelfName] = newSelf;
+    RemoveFile(kStagedSelf);
+    run.Execute();
+    EXPECT_EQ(state.selfUpdatePending.load(), 0);
+    EXPECT_EQ(std::count(run.fetched.begin(), run.fetched.end(), kSelfName), 0);
+    CMemoryRun again(host_, state, settings_);
+    Publish(again, CrcOf(newSelf));
+    again.files[kSelfName] = newSelf;
+    again.Execute();
+    ASSERT_EQ(state.selfUpdatePending.load(), 1) << "without the mark the copy is fetched again";
+  }
+  {
     CRunState state;
     state.startupMode = 0;
     CMemoryRun run(host_, state, settings_);

@@ -127,6 +127,8 @@ void CTaskbarNotifier::Show(LPCTSTR szCaption, DWORD dwTimeToShow, DWORD dwTimeT
                             int nIncrement) {
   if (m_hWnd == nullptr || m_nSkinHeight <= 0) return;
   m_strCaption = szCaption;
+  // The pop-up has no title bar; its text as the window text lets others read it.
+  ::SetWindowTextA(m_hWnd, szCaption);
   m_dwTimeToStay = dwTimeToStay;
   m_nIncrement = nIncrement > 0 ? nIncrement : 1;
   int steps = (m_nSkinHeight + m_nIncrement - 1) / m_nIncrement;
