@@ -4,6 +4,7 @@
 
 #include "grid/GridMemDC.h"
 #include "grid/InPlaceEdit.h"
+#include "grid/TextFit.h"
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
@@ -413,12 +414,34 @@ BOOL CGridCtrl::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL) {
     // A paint selects the grid font once for all its cells.
     HGDIOBJ oldFont = font != m_hPaintFont ? ::SelectObject(pDC->m_hDC, font) : nullptr;
     CRect textRect(rect.left + m_nMargin, rect.top, rect.right + 1 - m_nMargin, rect.bottom + 1);
-    pDC->DrawText(pCell->szText, &textRect, pCell->nFormat);
+    DrawCellText(pDC, pCell->szText, textRect, pCell->nFormat);
     if (oldFont != nullptr) ::SelectObject(pDC->m_hDC, oldFont);
     pDC->SetTextColor(oldTextClr);
   }
   pDC->SetBkMode(oldBkMode);
   return TRUE;
+}
+
+// A one-line text wider than its room keeps its start: it is cut after the last
+// whole character that fits and drawn from the left, whatever its alignment, so
+// a right-aligned title does not lose its first characters or show half of one.
+void CGridCtrl::DrawCellText(CDC* pDC, const CString& text, CRect& textRect, UINT nFormat) {
+  const int length = text.GetLength();
+  const int room = textRect.Width();
+  auto extent = [&](int bytes) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(pDC->m_hDC, text, bytes, &size);
+    return (int)size.cx;
+  };
+  const bool oneLine = (nFormat & DT_SINGLELINE) || text.FindOneOf("\r\n") < 0;
+  if (!oneLine || (nFormat & (DT_WORDBREAK | DT_CALCRECT)) || extent(length) <= room) {
+    pDC->DrawText(text, &textRect, nFormat);
+    return;
+  }
+  int fit = FitWholeCharacters(text, length, room, extent);
+  if (fit == 0) return;
+  CString shown(text, fit);
+  pDC->DrawText(shown, &textRect, (nFormat & ~(UINT)(DT_CENTER | DT_RIGHT)) | DT_LEFT);
 }
 
 BOOL CGridCtrl::InvalidateCellRect(const CellId& cell) {

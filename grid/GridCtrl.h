@@ -158,6 +158,7 @@ class CGridCtrl : public CWnd, public CGridModel {
   // The font of a cell's LOGFONT: the grid's own fonts when it matches, else
   // a font made for the call, owned by temp.
   HFONT FontFor(const GRIDLOGFONT& lf, BOOL bBold, CFont& temp) const;
+  void DrawCellText(CDC* pDC, const CString& text, CRect& textRect, UINT nFormat);
   void ApplyFont(const LOGFONTA& lf);
 
   CFont m_Font;
