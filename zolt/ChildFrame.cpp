@@ -105,4 +105,10 @@ void CChildFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     ApplyWorkAreaLimits(lpMMI, FALSE);
   }
   CMDIChildWnd::OnGetMinMaxInfo(lpMMI);
+  // The default processing has sized a maximised child to the space the main
+  // window leaves it; at the main window's own smallest size that space is
+  // less than 620 x 300, and a larger minimum would push the frame's bottom
+  // (the quote list's group tabs) out of sight.
+  if (lpMMI->ptMinTrackSize.x > lpMMI->ptMaxSize.x) lpMMI->ptMinTrackSize.x = lpMMI->ptMaxSize.x;
+  if (lpMMI->ptMinTrackSize.y > lpMMI->ptMaxSize.y) lpMMI->ptMinTrackSize.y = lpMMI->ptMaxSize.y;
 }

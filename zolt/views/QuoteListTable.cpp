@@ -15,6 +15,9 @@ const QuoteGroup kGroups[kQuoteGroupCount] = {
 CSecurityList* g_pSortList = nullptr;
 int g_nSortListSelector = 0;
 
+// A formula column is titled with its formula's own title, which names what
+// the user sees there; the field-title table would give every one of them the
+// placeholder "SLHTitles".
 CString QuoteColumnTitle(int field) {
   if (field > 9999) return GetColumnTitle(field);
   return CString(GetQuoteFieldTitle(field));

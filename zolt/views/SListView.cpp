@@ -1,5 +1,6 @@
 #include "zolt/views/SListView.h"
 
+#include "charts/DrawingHelpers.h"
 #include "market/FeedDecoders.h"
 #include "market/QuoteField.h"
 #include "platform/quotefeed/QuoteMessages.h"
@@ -74,15 +75,8 @@ void CSListView::DrawGroupTabs(CDC* pDC) {
   pDC->FillSolidRect(&m_rectStrip, strip);
   pDC->Draw3dRect(&m_rectStrip, frame, frame);
 
-  LOGFONTA lf;
-  memset(&lf, 0, sizeof(lf));
-  lf = m_Grid.GetGridLogFont();
-  lf.lfHeight = 14;
-  lf.lfWeight = FW_NORMAL;
-  CFont font;
-  font.CreateFontIndirect(&lf);
   int saved = pDC->SaveDC();
-  ::SelectObject(pDC->m_hDC, font.m_hObject);
+  SelectChartFont(pDC, 14);
   pDC->SetTextAlign(TA_CENTER | TA_TOP);
   pDC->SetTextColor(text);
   pDC->SetBkMode(OPAQUE);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "indicators/Formula.h"
 #include "market/QuoteField.h"
 #include "zolt/settings/AppSettings.h"
 
@@ -82,6 +83,20 @@ TEST(QuoteColumns, HeaderFormatsAndWidthsPerGroup) {
       EXPECT_EQ(grid.GetItemFormat(0, col), col <= 2 ? kGridFormatCentered : kGridFormatRight);
     }
   }
+}
+
+TEST(QuoteColumns, AFormulaColumnIsTitledWithItsFormulasTitle) {
+  CFormula formula;
+  formula.SetId(10001);
+  formula.SetTitle("双倍现价");
+  formula.SetText("现价 * 2");
+  GetAppSettings().GetFormulaList().Add(formula);
+  CGridModel grid;
+  SetupQuoteColumns(grid, kMarketJZWH, Columns({kFieldCode, kFieldName, 10001, kFieldLast}));
+  GetAppSettings().GetFormulaList().RemoveAll();
+  EXPECT_EQ(grid.GetItemData(0, 3), 10001);
+  EXPECT_STREQ(grid.GetItemText(0, 3), "双倍现价");
+  EXPECT_STREQ(grid.GetItemText(0, 4), GetQuoteFieldTitle(kFieldLast));
 }
 
 TEST_F(QuoteTable, RowsOfTheList) {

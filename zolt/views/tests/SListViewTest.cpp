@@ -162,6 +162,27 @@ TEST_F(QuoteListView, ATabClickShowsAnotherGroup) {
   EXPECT_EQ(Grid().GetItemText(1, 1), "");
 }
 
+// At the smallest size the main window may take, the maximised list's frame
+// fits the space the main window leaves it, so the whole tab strip shows.
+TEST_F(QuoteListView, TheTabStripShowsWholeAtTheSmallestWindowSize) {
+  frame->MoveWindow(0, 0, 620, 300);
+  Pump();
+  CRect window;
+  frame->GetWindowRect(&window);
+  ASSERT_EQ(window.Height(), 300);
+  CRect space;
+  ::GetClientRect(frame->m_hWndMDIClient, &space);
+  ::MapWindowPoints(frame->m_hWndMDIClient, nullptr, (LPPOINT)&space, 2);
+  CRect strip(view->GetTabRect(0).left, view->GetTabRect(0).top, view->GetTabRect(5).right,
+              view->GetTabRect(0).bottom);
+  view->ClientToScreen(&strip);
+  CRect shown;
+  shown.IntersectRect(&strip, &space);
+  EXPECT_EQ(shown, strip) << "strip " << strip.top << ".." << strip.bottom << ", space " << space.top << ".."
+                          << space.bottom;
+  zolttest::SaveWindowPng(frame->m_hWnd, "quote-list-smallest.png");
+}
+
 TEST_F(QuoteListView, HeaderClicksSortDescendingThenAscendingWithTheMark) {
   int last = ColumnOfField(kFieldLast);
   CString title = GetQuoteFieldTitle(kFieldLast);
