@@ -9,6 +9,7 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/AppSettings.h"
+#include "zolt/settings/OverlaySecurity.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -34,7 +35,7 @@ BEGIN_MESSAGE_MAP(CZOLTApp, CWinApp)
   ON_COMMAND(ID_PRINT_SETUP, OnPrintSetup)
 END_MESSAGE_MAP()
 
-CZOLTApp::CZOLTApp() : m_pDocument(nullptr), m_hInstanceMutex(nullptr) {}
+CZOLTApp::CZOLTApp() : m_pDocument(nullptr), m_hInstanceMutex(nullptr), m_pOverlayRecord(nullptr) {}
 
 CZOLTDoc* CZOLTApp::CreateDocument() {
   CObject* pObject = RUNTIME_CLASS(CZOLTDoc)->CreateObject();
@@ -47,6 +48,12 @@ CZOLTDoc* CZOLTApp::CreateDocument() {
 }
 
 BOOL CZOLTApp::InitInstance() {
+  // The overlay indicator's record lives for the whole run, from before anything
+  // can ask for it until exit, also when start-up fails.
+  if (m_pOverlayRecord == nullptr) {
+    m_pOverlayRecord = new COverlaySecurity;
+    SetOverlayRecord(m_pOverlayRecord);
+  }
   // The outside quote libraries use sockets; the terminal opens none itself.
   if (!AfxSocketInit()) {
     AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
@@ -113,6 +120,11 @@ int CZOLTApp::ExitInstance() {
   if (m_hInstanceMutex != nullptr) {
     ::CloseHandle(m_hInstanceMutex);
     m_hInstanceMutex = nullptr;
+  }
+  if (m_pOverlayRecord != nullptr) {
+    SetOverlayRecord(nullptr);
+    delete m_pOverlayRecord;
+    m_pOverlayRecord = nullptr;
   }
   return CWinApp::ExitInstance();
 }

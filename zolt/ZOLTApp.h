@@ -6,6 +6,7 @@
 #include "market/MarketTag.h"
 #include "platform/classlib/win/ClassLibWin.h"
 
+class COverlaySecurity;
 class CZOLTDoc;
 
 class CZOLTApp : public CWinApp {
@@ -37,5 +38,7 @@ class CZOLTApp : public CWinApp {
 
   CZOLTDoc* m_pDocument;
   HANDLE m_hInstanceMutex;
+  // The overlay indicator's record (SetOverlayRecord), from start-up to exit.
+  COverlaySecurity* m_pOverlayRecord;
   DECLARE_MESSAGE_MAP()
 };
