@@ -66,7 +66,13 @@ BOOL CAppConfig::Load() {
   m_strProxyUse = ReadText("Proxy", "Use", m_strProxyUse);
   std::vector<char> pass(kPassBuffer);
   DWORD n = GetPrivateProfileStringA("Proxy", "Pass", "", pass.data(), kPassBuffer, IniPath());
-  if (n > 0) m_strProxyPass = UnprotectText(pass.data());
+  if (n > 0) {
+    m_strProxyPass = UnprotectText(pass.data());
+  } else if (GetPrivateProfileStringA("Proxy", "Pass", "-", pass.data(), kPassBuffer, IniPath()) == 0) {
+    // No characters with a non-empty default: the key is there and empty, which
+    // is what confirming the proxy dialog without authentication stores.
+    m_strProxyPass.Empty();
+  }
   SecureZeroMemory(pass.data(), pass.size());
   m_nServerSelection = (int)GetPrivateProfileIntA("Server", "SvrSel", m_nServerSelection, IniPath());
   return TRUE;

@@ -71,6 +71,21 @@ TEST_F(AppConfigTest, PlainPasswordOfAnEarlierInstallationIsReadThenStoredProtec
   EXPECT_STREQ(Loaded().GetProxyPass(), "新密码-secret");
 }
 
+// Only a missing key keeps the placeholder; an empty one is an empty text after
+// a restart, for the password as for the user name.
+TEST_F(AppConfigTest, EmptyUserAndPasswordStayEmptyThroughARestart) {
+  CAppConfig c = Loaded();
+  c.SetProxyUser("");
+  c.SetProxyPass("");
+  EXPECT_EQ(Stored("Proxy", "Pass"), "");
+  CAppConfig again = Loaded();
+  EXPECT_STREQ(again.GetProxyUser(), "");
+  EXPECT_STREQ(again.GetProxyPass(), "");
+
+  Write("ZOLT.ini", "[Proxy]\r\nUser=\r\n");
+  EXPECT_STREQ(Loaded().GetProxyPass(), "0") << "a missing Pass keeps its default";
+}
+
 TEST_F(AppConfigTest, HexThatDoesNotUnprotectIsTakenAsPlainText) {
   Write("ZOLT.ini", "[Proxy]\r\nPass=ABCDEF0123\r\n");
   EXPECT_STREQ(Loaded().GetProxyPass(), "ABCDEF0123");
