@@ -10,17 +10,32 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=zh_CN.UTF-8   # ANSI code page 936 inside Wine
 export TZ=CST-8             # market time is China time, without daylight saving
 
+# With ZOLT_BUILD_PROGRESS=1 (tools/run) the build shows its progress on stderr:
+# ninja's status line on a terminal, a line per step otherwise. Without it
+# (tools/test) only what the compilers say is shown.
 zolt_configure_and_build() {  # tree-name, extra cmake args...
   local tree=$1; shift
   local dir=$ZOLT_BUILD/$tree
   mkdir -p "$ZOLT_BUILD"
   if [ ! -f "$dir/build.ninja" ]; then
+    [ "${ZOLT_BUILD_PROGRESS:-0}" = 1 ] && echo "configuring build/${dir#"$ZOLT_BUILD"/}" >&2
     cmake -S "$ZOLT_ROOT" -B "$dir" -G Ninja "$@" >"$ZOLT_BUILD/$tree-configure.log" 2>&1 ||
       { cat "$ZOLT_BUILD/$tree-configure.log" >&2; return 1; }
+  fi
+  if [ "${ZOLT_BUILD_PROGRESS:-0}" = 1 ]; then
+    cmake --build "$dir" -j "$ZOLT_JOBS" >&2
+    return
   fi
   # The filter's own status must not stand for the build's (pipefail).
   cmake --build "$dir" -j "$ZOLT_JOBS" 2>&1 | { grep -v '^\[' || true; }
   return "${PIPESTATUS[0]}"
+}
+
+# The Windows build of tools/run: its progress shown, a failure said once.
+zolt_run_build_windows() {  # program name
+  echo "tools/run $1: building the Windows tree (build/windows) with $ZOLT_JOBS jobs; a first build takes minutes" >&2
+  ZOLT_BUILD_PROGRESS=1 zolt_build_windows ||
+    { echo "tools/run $1: the Windows build failed" >&2; return 1; }
 }
 
 # The quote server and the test proxy that the Windows tests and tools/run start
