@@ -23,3 +23,5 @@
 #include "platform/classlib/win/PrintPreview.h"
 #include "platform/classlib/win/EditView.h"
 #include "platform/classlib/win/Ole.h"
+#include "platform/classlib/win/PropertySheet.h"
+#include "platform/classlib/win/DateTimeCtrl.h"
