@@ -85,29 +85,33 @@ std::vector<FeeParameter> DefaultFeeParameters() {
   return out;
 }
 
-double ComputeFee(const std::vector<FeeParameter>& rows, int32_t q, double p, const char* code) {
-  double amount = q * p;
-  if (amount < 0.0001) return 0;
+const FeeParameter* FindFeeRow(const std::vector<FeeParameter>& rows, const char* code) {
   char key[8] = {0};
   std::strncpy(key, code ? code : "", sizeof(key) - 1);
   if (key[0] == 'A') key[0] = '0';  // the held form of Shanghai codes
   else if (key[0] == '1' && key[1] == '6') key[1] = '8';  // open funds pay as listed funds
-  const FeeParameter* row = nullptr;
-  for (int n = 3; n >= 1 && row == nullptr; n--) {
+  for (int n = 3; n >= 1; n--) {
     if ((int)std::strlen(key) < n) continue;
     for (const FeeParameter& f : rows)
-      if (std::strlen(f.prefix) == (size_t)n && std::strncmp(f.prefix, key, n) == 0) {
-        row = &f;
-        break;
-      }
+      if (std::strlen(f.prefix) == (size_t)n && std::strncmp(f.prefix, key, n) == 0) return &f;
   }
-  if (row == nullptr) return 0;
+  return nullptr;
+}
+
+double FeeOfRow(const FeeParameter* row, double q, double p) {
+  double amount = q * p;
+  if (amount < 0.0001 || row == nullptr) return 0;
   double commission = amount * row->commission / 100;
   if (commission <= row->minCommission) commission = row->minCommission;
   double settlement = amount * row->settlement / 100;
-  if (settlement > 500 && std::strcmp(row->prefix, "2") == 0) settlement = 500;
+  if (settlement > 500 && row->prefix[0] == '2' && row->prefix[1] == 0) settlement = 500;
   double stamp = amount * row->stampDuty / 100;
   double transfer = q * row->transferPer1000 / 1000;
   if (transfer <= row->minTransfer) transfer = row->minTransfer;
   return commission + settlement + stamp + transfer + row->orderFee;
+}
+
+double ComputeFee(const std::vector<FeeParameter>& rows, int32_t q, double p, const char* code) {
+  if (q * p < 0.0001) return 0;
+  return FeeOfRow(FindFeeRow(rows, code), q, p);
 }

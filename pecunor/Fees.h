@@ -41,3 +41,7 @@ std::vector<FeeParameter> DefaultFeeParameters();
 // buying and selling: the first row whose prefix equals the code's first 3, then
 // 2, then 1 characters.
 double ComputeFee(const std::vector<FeeParameter>& rows, int32_t q, double p, const char* code);
+// The two halves of it, for whoever prices one code many times: the row that
+// applies to the code (null for none), and the fee by that row.
+const FeeParameter* FindFeeRow(const std::vector<FeeParameter>& rows, const char* code);
+double FeeOfRow(const FeeParameter* row, double q, double p);

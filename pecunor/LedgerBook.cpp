@@ -391,9 +391,10 @@ int CLedgerBook::CheckSellQuantity(const char* code, int q) const {
   return q > h->quantity ? 2 : 0;
 }
 
-double CLedgerBook::GetCloseOnOrAfter(int32_t stock, int32_t date) {
+const std::vector<ClosePoint>& CLedgerBook::ClosePoints(int32_t stock) {
+  static const std::vector<ClosePoint> none;
   const StockCurInfoEntry* e = StockAt(stock);
-  if (e == nullptr) return 0;
+  if (e == nullptr) return none;
   auto it = m_closes.find(stock);
   if (it == m_closes.end()) {
     CloseCacheEntry entry;
@@ -401,7 +402,11 @@ double CLedgerBook::GetCloseOnOrAfter(int32_t stock, int32_t date) {
     entry.points = ReadDayFile(m_paths.DayFile(MarketIsShenzhen(e->code), ShownCode(e->code)));
     it = m_closes.emplace(stock, std::move(entry)).first;
   }
-  const std::vector<ClosePoint>& points = it->second.points;
+  return it->second.points;
+}
+
+double CLedgerBook::GetCloseOnOrAfter(int32_t stock, int32_t date) {
+  const std::vector<ClosePoint>& points = ClosePoints(stock);
   if (points.empty()) return 0;
   auto at = std::lower_bound(points.begin(), points.end(), date,
                              [](const ClosePoint& p, int32_t d) { return p.date < d; });
@@ -420,6 +425,115 @@ int CLedgerBook::InsertRecord(AccountRecord& account, const TransactionRecord& r
   account.cash += CashEffect(r);
   if ((r.type == kDeposit || r.type == kWithdrawal) && r.date > account.lastCashDate) account.lastCashDate = r.date;
   return index;
+}
+
+namespace {
+// A record with the index it has in the account's array (-1: the incoming one).
+struct Placed {
+  TransactionRecord r;
+  int from;
+};
+
+// The account's records as they would be with r entered (replaced -1) or put in
+// place of the record of that index.
+std::vector<Placed> WithChange(const std::vector<TransactionRecord>& records, int replaced,
+                               const TransactionRecord& r, int* at) {
+  std::vector<Placed> out;
+  out.reserve(records.size() + 1);
+  for (size_t k = 0; k < records.size(); k++) out.push_back({records[k], (int)k});
+  int i;
+  if (replaced < 0 || (size_t)replaced >= records.size()) {
+    i = (int)(std::upper_bound(records.begin(), records.end(), r.date,
+                               [](int32_t d, const TransactionRecord& x) { return d < x.date; }) -
+              records.begin());
+    out.insert(out.begin() + i, Placed{r, -1});
+  } else {
+    i = replaced;
+    out[(size_t)i] = Placed{r, -1};
+    bool moved = false;
+    while ((size_t)i + 1 < out.size() && out[(size_t)i + 1].r.date < r.date) {
+      std::swap(out[(size_t)i], out[(size_t)i + 1]);
+      i++;
+      moved = true;
+    }
+    while (!moved && i > 0 && out[(size_t)i - 1].r.date > r.date) {
+      std::swap(out[(size_t)i], out[(size_t)i - 1]);
+      i--;
+    }
+  }
+  if (at != nullptr) *at = i;
+  return out;
+}
+
+bool Acquires(const TransactionRecord& r) { return r.type == kBuy || r.type == kBonus || r.type == kRights; }
+}  // namespace
+
+int CLedgerBook::ModifyRecord(int row, int record, const TransactionRecord& r) {
+  if (row < 0 || (size_t)row >= accounts.size()) return -1;
+  AccountRecord& a = *accounts[(size_t)row];
+  if (record < 0 || (size_t)record >= a.records.size()) return -1;
+  TransactionRecord old = a.records[(size_t)record];
+  int at = 0;
+  std::vector<Placed> placed = WithChange(a.records, record, r, &at);
+  for (size_t k = 0; k < placed.size(); k++) a.records[k] = placed[k].r;
+  a.cash += CashEffect(r) - CashEffect(old);
+  if ((r.type == kDeposit || r.type == kWithdrawal) && r.date > a.lastCashDate) a.lastCashDate = r.date;
+  if (IsStockType(r.type)) RecomputeStockProfits(a, r.stock);
+  if (IsStockType(old.type) && (!IsStockType(r.type) || old.stock != r.stock)) RecomputeStockProfits(a, old.stock);
+  entries.clear();
+  return at;
+}
+
+CLedgerBook::ChangeCheck CLedgerBook::CheckChange(const AccountRecord& account, int replaced,
+                                                  const TransactionRecord& r) const {
+  std::vector<int32_t> stocks;
+  if (IsStockType(r.type)) stocks.push_back(r.stock);
+  if (replaced >= 0 && (size_t)replaced < account.records.size()) {
+    const TransactionRecord& old = account.records[(size_t)replaced];
+    if (IsStockType(old.type) && (!IsStockType(r.type) || old.stock != r.stock)) stocks.push_back(old.stock);
+  }
+  if (stocks.empty()) return ChangeCheck::kOk;
+  std::vector<Placed> after = WithChange(account.records, replaced, r, nullptr);
+  ChangeCheck later = ChangeCheck::kOk;
+  for (int32_t stock : stocks) {
+    // The sales that sold more than was held before the change.
+    std::vector<bool> oversoldBefore(account.records.size(), false);
+    int64_t held = 0;
+    for (size_t k = 0; k < account.records.size(); k++) {
+      const TransactionRecord& x = account.records[k];
+      if (!IsStockType(x.type) || x.stock != stock) continue;
+      if (Acquires(x)) held += x.quantity;
+      else if (x.type == kSell) {
+        oversoldBefore[k] = x.quantity > held;
+        held -= x.quantity;
+      }
+    }
+    held = 0;
+    bool acquired = false;
+    for (const Placed& p : after) {
+      const TransactionRecord& x = p.r;
+      if (!IsStockType(x.type) || x.stock != stock) continue;
+      if (Acquires(x)) {
+        held += x.quantity;
+        acquired = true;
+      } else if (x.type == kSell) {
+        bool over = x.quantity > held;
+        held -= x.quantity;
+        if (!over) continue;
+        if (p.from < 0) return acquired ? ChangeCheck::kNotEnough : ChangeCheck::kNotHeld;
+        if (!oversoldBefore[(size_t)p.from]) later = ChangeCheck::kLaterSaleOversold;
+      }
+    }
+  }
+  return later;
+}
+
+bool CLedgerBook::HasRecordOf(const AccountRecord& account, int32_t stock, int except) const {
+  for (size_t k = 0; k < account.records.size(); k++) {
+    const TransactionRecord& x = account.records[k];
+    if ((int)k != except && IsStockType(x.type) && x.stock == stock) return true;
+  }
+  return false;
 }
 
 CLedgerBook::DeleteResult CLedgerBook::DeleteRecord(int row, int record) {

@@ -111,10 +111,28 @@ class CLedgerBook {
   bool IsHeld(const char* code) const;
   int CheckSellQuantity(const char* code, int q) const;  // 0 enough, 1 not held, 2 not enough
   double GetCloseOnOrAfter(int32_t stock, int32_t date);
+  // The stock's daily closes in date order, read once from its day file (empty
+  // for an index outside the table or a stock without a day file).
+  const std::vector<ClosePoint>& ClosePoints(int32_t stock);
 
   // ---- records ----
   // After the last record dated on or before it; profits and cash follow.
   int InsertRecord(AccountRecord& account, const TransactionRecord& r);
+  // The record of the account's row replaced by r, moved forward past the
+  // following records dated before r or back past the preceding ones dated
+  // after it; the profits of the sales of its old and new stock, the cash and
+  // the latest deposit or withdrawal date follow. The record's new index, -1
+  // when there is no such record.
+  int ModifyRecord(int row, int record, const TransactionRecord& r);
+  // Whether a record may be entered (replaced: -1) or may replace the account's
+  // record of that index, by the shares held when each sale comes: the record's
+  // own sale first, then the account's later sales of its stock and of the
+  // stock it had, which must not come to sell more than is held (a sale that
+  // sold more already, from a file, is no reason to refuse).
+  enum class ChangeCheck { kOk, kNotHeld, kNotEnough, kLaterSaleOversold };
+  ChangeCheck CheckChange(const AccountRecord& account, int replaced, const TransactionRecord& r) const;
+  // Whether the account has a record of the stock other than the one of that index.
+  bool HasRecordOf(const AccountRecord& account, int32_t stock, int except = -1) const;
   enum class DeleteResult { kDeleted, kRefused, kNoSuchRecord };
   // Refused when a later sale would then sell more than the account holds.
   DeleteResult DeleteRecord(int row, int record);

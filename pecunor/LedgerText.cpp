@@ -46,3 +46,14 @@ CString UpperGbk(const char* text) {
   }
   return CString(s);
 }
+
+bool ContainsGbk(const char* text, const char* needle) {
+  if (needle == nullptr || *needle == 0) return true;
+  if (text == nullptr) return false;
+  size_t n = std::strlen(needle);
+  for (size_t i = 0; text[i] != 0;) {
+    if (std::strncmp(text + i, needle, n) == 0) return true;
+    i += IsLead((unsigned char)text[i]) && text[i + 1] != 0 ? 2 : 1;
+  }
+  return false;
+}

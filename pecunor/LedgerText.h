@@ -24,3 +24,6 @@ void SetFixedText(char (&field)[N], const char* text) {
 
 // Upper case for single-byte letters only: trail bytes stay as they are.
 CString UpperGbk(const char* text);
+// Whether needle occurs in text at a character boundary of text (a trail byte
+// that looks like a letter is no match); an empty needle occurs everywhere.
+bool ContainsGbk(const char* text, const char* needle);

@@ -227,6 +227,95 @@ TEST_F(Ledger, DeletingRecomputesProfitsAndRefusesToOversellLaterSales) {
   EXPECT_NEAR(a.cash, 16487.00 - 4790 + 3012, 1e-9);
 }
 
+TEST_F(Ledger, ModifyingMovesTheRecordByDateAndFollowsWithProfitsAndCash) {
+  EnterScript();
+  AccountRecord& a = Jia();
+  // The deposit of the 2nd becomes 25000 on the 6th: it moves past the records
+  // dated before it and stops before those of its own date or later.
+  int at = book->ModifyRecord(0, 0, Rec(kDeposit, 20240106, 0, 0, 0, 25000));
+  EXPECT_EQ(at, 3);
+  EXPECT_EQ(a.records[3].type, kDeposit);
+  EXPECT_EQ(a.records[0].type, kBuy);
+  EXPECT_NEAR(a.cash, 15487.00 + 5000, 1e-9);
+  EXPECT_EQ(a.lastCashDate, 20240111);  // raised only, never lowered
+  // The first sale, 400 at 12.00 on the 5th, becomes 600 at 12.50 on the 9th:
+  // back past nothing, forward past the dividend of the 8th; both sales' profits follow.
+  at = book->ModifyRecord(0, 2, Rec(kSell, 20240109, 0, 12.50, 600, 15));
+  EXPECT_EQ(at, 4);
+  EXPECT_EQ(a.records[3].type, kDividend);
+  EXPECT_EQ(a.records[5].type, kBonus);  // same date: the moved record comes first
+  EXPECT_NEAR(a.records[4].profit, 7500 - 15 - (10041 - 60) * 0.6, 1e-9);
+  double costAfter = (10041 - 60) * 0.4 + 800;  // then the bonus of 300 and the rights issue of 100 at 8.00
+  EXPECT_NEAR(a.records.back().profit, 5490 - costAfter * 500 / 800, 1e-9);
+  EXPECT_NEAR(a.cash, 15487.00 + 5000 + (7485 - 4790), 1e-9);
+  // A record that moves to another stock: the sales of the one it left are
+  // recomputed too (the 平安银行 buy becomes a second buy of 浦发银行).
+  int pfBuy = -1;
+  for (size_t k = 0; k < a.records.size(); k++)
+    if (a.records[k].type == kBuy && a.records[k].stock == 1) pfBuy = (int)k;
+  ASSERT_GE(pfBuy, 0);
+  book->ModifyRecord(0, pfBuy, Rec(kBuy, 20240103, 0, 10.00, 200, 12));
+  EXPECT_NEAR(a.records[4].profit, 7500 - 15 - (12053 - 60) * 600 / 1200.0, 1e-9);
+  EXPECT_EQ(book->ModifyRecord(0, 99, Rec(kDeposit, 20240101)), -1);
+  EXPECT_EQ(book->ModifyRecord(5, 0, Rec(kDeposit, 20240101)), -1);
+}
+
+TEST_F(Ledger, AChangeIsCheckedAgainstTheSharesHeldWhenEachSaleComes) {
+  EnterScript();
+  const AccountRecord& a = Jia();
+  typedef CLedgerBook::ChangeCheck C;
+  // Indexes in the scripted sequence: 1 buy 1000 (3rd), 2 buy 平安银行, 3 sell
+  // 400 (5th), 5 bonus 300 (9th), 6 rights 100 (10th), 8 sell 500 (12th); 500 remain.
+  struct Case {
+    const char* what;
+    int replaced;
+    TransactionRecord r;
+    C expect;
+  } cases[] = {
+      {"a sale within the holding", -1, Rec(kSell, 20240115, 0, 12, 500), C::kOk},
+      {"a sale above it", -1, Rec(kSell, 20240115, 0, 12, 501), C::kNotEnough},
+      {"a sale before the first buy", -1, Rec(kSell, 20240102, 0, 12, 1), C::kNotHeld},
+      {"a stock never bought", -1, Rec(kSell, 20240115, 7, 12, 1), C::kNotHeld},
+      // On its own date: 600 are held on the 6th, though 500 are held now ...
+      {"500 on the 6th", -1, Rec(kSell, 20240106, 0, 12, 500), C::kOk},
+      {"601 on the 6th", -1, Rec(kSell, 20240106, 0, 12, 601), C::kNotEnough},
+      // ... and the sale of the 12th must not come to sell more than is left.
+      {"501 on the 6th", -1, Rec(kSell, 20240106, 0, 12, 501), C::kLaterSaleOversold},
+      // The sale being modified is left out of what is held: 400 into 1000 is
+      // checked as 600 more against the 600 held, and the later sale too.
+      {"the first sale into 900", 3, Rec(kSell, 20240105, 0, 12, 900), C::kOk},
+      {"the first sale into 901", 3, Rec(kSell, 20240105, 0, 12, 901), C::kLaterSaleOversold},
+      {"the first sale into 1001", 3, Rec(kSell, 20240105, 0, 12, 1001), C::kNotEnough},
+      {"the last sale into 1000", 8, Rec(kSell, 20240112, 0, 11, 1000), C::kOk},
+      {"the last sale into 1001", 8, Rec(kSell, 20240112, 0, 11, 1001), C::kNotEnough},
+      // Moved before the shares it sells.
+      {"the last sale to the 4th", 8, Rec(kSell, 20240104, 0, 11, 500), C::kOk},
+      {"the last sale to the 2nd", 8, Rec(kSell, 20240102, 0, 11, 500), C::kNotHeld},
+      // Other records that the later sales need.
+      {"the buy into 500", 1, Rec(kBuy, 20240103, 0, 10, 500, 41), C::kOk},
+      {"the buy into 499", 1, Rec(kBuy, 20240103, 0, 10, 499, 41), C::kLaterSaleOversold},
+      {"the bonus into a sale of 300", 5, Rec(kSell, 20240109, 0, 12, 300, 5), C::kLaterSaleOversold},
+      {"the buy into another stock", 1, Rec(kBuy, 20240103, 1, 10, 1000, 41), C::kLaterSaleOversold},
+      {"the buy into a deposit", 1, Rec(kDeposit, 20240103, 0, 0, 0, 100), C::kLaterSaleOversold},
+      {"the rights issue into a dividend", 6, Rec(kDividend, 20240110, 0, 0, 0, 5), C::kOk},
+      {"a deposit", -1, Rec(kDeposit, 20240101, 0, 0, 0, 5), C::kOk},
+  };
+  for (const Case& c : cases) EXPECT_EQ(book->CheckChange(a, c.replaced, c.r), c.expect) << c.what;
+  EXPECT_TRUE(book->HasRecordOf(a, 1));
+  EXPECT_FALSE(book->HasRecordOf(a, 1, 2));  // its only record left out
+  EXPECT_FALSE(book->HasRecordOf(a, 7));
+}
+
+TEST_F(Ledger, ASaleThatOversoldAlreadyIsNoReasonToRefuseOtherChanges) {
+  int pf = book->AddStockEntry("600000");
+  // As a file may hold it: a sale of more than was bought.
+  Jia().records = {Rec(kBuy, 20240103, pf, 10, 100, 5), Rec(kSell, 20240105, pf, 12, 300, 5)};
+  typedef CLedgerBook::ChangeCheck C;
+  EXPECT_EQ(book->CheckChange(Jia(), -1, Rec(kBuy, 20240106, pf, 10, 100, 5)), C::kOk);
+  EXPECT_EQ(book->CheckChange(Jia(), -1, Rec(kSell, 20240104, pf, 10, 100, 5)), C::kOk);
+  EXPECT_EQ(book->CheckChange(Jia(), -1, Rec(kSell, 20240104, pf, 10, 101, 5)), C::kNotEnough);
+}
+
 // Answers the merge's questions as a test script says.
 class ScriptedPrompt : public IAccountPrompt {
  public:
