@@ -209,9 +209,62 @@ MessageBoxSeen AnswerMessageBox(DWORD pid, int button, DWORD ms) {
   return seen;
 }
 
-std::string RunWindowProbe(HANDLE process, const std::string& probePath) {
-  std::string dump = probePath.substr(0, probePath.find_last_of('\\') + 1) + "WindowProbe.txt";
+void TypeChars(HWND control, const std::string& text) {
+  for (unsigned char c : text) PostMessageA(control, WM_CHAR, c, 1);
+}
+
+HWND FocusOf(HWND h) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+ScreenPixels CaptureClient(HWND h) {
+  ScreenPixels out;
+  RECT rc;
+  if (!GetClientRect(h, &rc)) return out;
+  POINT origin = {0, 0};
+  ClientToScreen(h, &origin);
+  int w = rc.right, hgt = rc.bottom;
+  if (w <= 0 || hgt <= 0) return out;
+  HDC screenDC = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screenDC);
+  void* bits = nullptr;
+  HBITMAP dib = zolttest::CreateDib32(screenDC, w, hgt, &bits);
+  if (dib != nullptr && bits != nullptr) {
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, hgt, screenDC, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    out.width = w;
+    out.height = hgt;
+    const uint32_t* p = (const uint32_t*)bits;
+    out.pixels.assign(p, p + (size_t)w * hgt);
+    for (uint32_t& px : out.pixels) px &= 0x00FFFFFFu;
+    SelectObject(mem, old);
+  }
+  if (dib != nullptr) DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screenDC);
+  return out;
+}
+
+bool SavePixelsPng(const ScreenPixels& p, const std::string& path) {
+  if (p.width <= 0 || p.height <= 0) return false;
+  return pngfile::Write(path.c_str(), p.pixels.data(), p.width, p.height);
+}
+
+std::string RunWindowProbe(HANDLE process, const std::string& probePath, const std::string& requests) {
+  std::string dir = probePath.substr(0, probePath.find_last_of('\\') + 1);
+  std::string dump = dir + "WindowProbe.txt";
   DeleteFileA(dump.c_str());
+  if (!requests.empty()) {
+    FILE* f = fopen((dir + "WindowProbe.in").c_str(), "wb");
+    if (f != nullptr) {
+      fwrite(requests.data(), 1, requests.size(), f);
+      fclose(f);
+    }
+  }
   LPVOID remote = VirtualAllocEx(process, nullptr, probePath.size() + 1, MEM_COMMIT, PAGE_READWRITE);
   if (remote == nullptr) return std::string();
   WriteProcessMemory(process, remote, probePath.c_str(), probePath.size() + 1, nullptr);
@@ -267,4 +320,41 @@ ProbedList FindProbedList(const std::string& dump, int id, const std::string& di
     }
   }
   return list;
+}
+
+ProbedListBox FindProbedListBox(const std::string& dump, int id) {
+  ProbedListBox box;
+  bool inside = false;
+  size_t start = 0;
+  while (start < dump.size()) {
+    size_t end = dump.find('\n', start);
+    std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? dump.size() : end + 1;
+    std::vector<std::string> f = SplitTabs(line);
+    if (f[0] == "listbox" && f.size() >= 6) {
+      if (box.id != 0) break;
+      inside = atoi(f[2].c_str()) == id;
+      if (inside) {
+        box.id = id;
+        box.highlighted = atoi(f[4].c_str());
+        box.top = atoi(f[5].c_str());
+      }
+    } else if (inside && f[0] == "lbitem" && f.size() >= 5) {
+      box.data.push_back(atol(f[3].c_str()));
+      box.texts.push_back(f[4]);
+    }
+  }
+  return box;
+}
+
+int FindProbedDate(const std::string& dump, int id) {
+  size_t start = 0;
+  while (start < dump.size()) {
+    size_t end = dump.find('\n', start);
+    std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? dump.size() : end + 1;
+    std::vector<std::string> f = SplitTabs(line);
+    if (f[0] == "date" && f.size() >= 4 && atoi(f[2].c_str()) == id) return atoi(f[3].c_str());
+  }
+  return 0;
 }

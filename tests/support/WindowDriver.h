@@ -57,9 +57,27 @@ MessageBoxSeen WaitForMessageBox(DWORD pid, DWORD ms = 20000);
 // Waits for a message box, presses the button and returns what it said.
 MessageBoxSeen AnswerMessageBox(DWORD pid, int button, DWORD ms = 20000);
 
+// Characters typed into a control, one WM_CHAR each (as a keyboard's keys
+// give them once translated).
+void TypeChars(HWND control, const std::string& text);
+// The window that has the keyboard focus in the thread that owns the window.
+HWND FocusOf(HWND anyWindowOfItsThread);
+
+// The pixels of a window's client area as the screen shows them.
+struct ScreenPixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top down
+  uint32_t At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height ? pixels[(size_t)y * width + x] : 0xFF000000u;
+  }
+};
+ScreenPixels CaptureClient(HWND h);
+bool SavePixelsPng(const ScreenPixels& p, const std::string& path);
+
 // ---- the probe ----
-// Loads the probe library into the process and returns what it wrote.
-std::string RunWindowProbe(HANDLE process, const std::string& probePath);
+// Loads the probe library into the process, with the requests (lines as
+// WindowProbe.cpp reads them) for it to do first, and returns what it wrote.
+std::string RunWindowProbe(HANDLE process, const std::string& probePath, const std::string& requests = std::string());
 
 struct ProbedList {
   std::string dialog;
@@ -79,3 +97,14 @@ void ClickAt(HWND control, int x, int y);
 // The list view with the id in the probe's output (the first of a dialog with
 // that title when one is given); id 0 when there is none.
 ProbedList FindProbedList(const std::string& dump, int id, const std::string& dialog = std::string());
+
+struct ProbedListBox {
+  int id = 0;
+  int highlighted = -1, top = 0;
+  std::vector<std::string> texts;
+  std::vector<long> data;
+};
+// The first shown list box with the id; id 0 when there is none.
+ProbedListBox FindProbedListBox(const std::string& dump, int id);
+// The date of the first date picker with the id, YYYYMMDD; 0 when there is none.
+int FindProbedDate(const std::string& dump, int id);

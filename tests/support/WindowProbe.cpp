@@ -1,12 +1,17 @@
-// Loaded into a running program by an end-to-end test: writes what another
-// process cannot read of its windows (list views, date pickers) to
-// WindowProbe.txt beside this library, then unloads itself. One line a fact,
-// fields separated by tabs, text in the program's code page:
+// Loaded into a running program by an end-to-end test: first does what
+// WindowProbe.in beside this library asks (when there is one), then writes what
+// another process cannot read of its windows (list views, list boxes, date
+// pickers) to WindowProbe.txt beside it, then unloads itself.
+// Requests, one a line, fields separated by tabs:
+//   setdate<TAB>control id<TAB>YYYYMMDD   (every shown date picker with that id)
+// Facts, one a line, fields separated by tabs, text in the program's code page:
 //   list<TAB>dialog title<TAB>control id<TAB>rows<TAB>columns
 //   column<TAB>control id<TAB>index<TAB>text
 //   row<TAB>control id<TAB>index<TAB>image<TAB>state<TAB>left,top,right,bottom<TAB>text of column 0<TAB>...
 // (the row's bounds in the list's client coordinates)
 //   date<TAB>dialog title<TAB>control id<TAB>YYYYMMDD
+//   listbox<TAB>dialog title<TAB>control id<TAB>items<TAB>highlighted<TAB>top index
+//   lbitem<TAB>control id<TAB>index<TAB>item data<TAB>text
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,7 +23,7 @@ namespace {
 HMODULE g_self = nullptr;
 
 struct Found {
-  std::vector<HWND> lists, dates;
+  std::vector<HWND> lists, dates, listboxes;
 };
 
 std::string Text(HWND h) {
@@ -38,6 +43,7 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM l) {
   std::string cls = ClassOf(h);
   if (cls == WC_LISTVIEWA) f->lists.push_back(h);
   if (cls == DATETIMEPICK_CLASSA) f->dates.push_back(h);
+  if (cls == "ListBox" && IsWindowVisible(h)) f->listboxes.push_back(h);
   return TRUE;
 }
 
@@ -93,14 +99,49 @@ void DumpList(FILE* f, HWND list) {
   }
 }
 
+void DumpListBox(FILE* f, HWND box) {
+  int id = GetDlgCtrlID(box);
+  int n = (int)SendMessageA(box, LB_GETCOUNT, 0, 0);
+  fprintf(f, "listbox\t%s\t%d\t%d\t%d\t%d\n", OwnerTitle(box).c_str(), id, n, (int)SendMessageA(box, LB_GETCURSEL, 0, 0),
+          (int)SendMessageA(box, LB_GETTOPINDEX, 0, 0));
+  for (int i = 0; i < n; i++) {
+    int len = (int)SendMessageA(box, LB_GETTEXTLEN, i, 0);
+    std::string text(len > 0 ? (size_t)len + 1 : 1, '\0');
+    SendMessageA(box, LB_GETTEXT, i, (LPARAM)&text[0]);
+    fprintf(f, "lbitem\t%d\t%d\t%ld\t%s\n", id, i, (long)SendMessageA(box, LB_GETITEMDATA, i, 0), text.c_str());
+  }
+}
+
+// The requests of WindowProbe.in, sent to the controls, which answer on their own thread.
+void DoRequests(const std::string& path, const Found& found) {
+  FILE* in = fopen(path.c_str(), "rb");
+  if (in == nullptr) return;
+  char line[256];
+  while (fgets(line, sizeof(line), in)) {
+    int id = 0, date = 0;
+    if (sscanf(line, "setdate\t%d\t%d", &id, &date) == 2) {
+      SYSTEMTIME st = {};
+      st.wYear = (WORD)(date / 10000);
+      st.wMonth = (WORD)(date / 100 % 100);
+      st.wDay = (WORD)(date % 100);
+      for (HWND h : found.dates)
+        if (GetDlgCtrlID(h) == id && IsWindowVisible(h)) SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
+    }
+  }
+  fclose(in);
+  DeleteFileA(path.c_str());
+}
+
 DWORD WINAPI Run(LPVOID) {
   char path[MAX_PATH] = {0};
   GetModuleFileNameA(g_self, path, MAX_PATH);
-  std::string out(path);
-  out = out.substr(0, out.find_last_of('\\') + 1) + "WindowProbe.txt";
+  std::string dir(path);
+  dir = dir.substr(0, dir.find_last_of('\\') + 1);
+  std::string out = dir + "WindowProbe.txt";
   std::string tmp = out + ".part";
   Found found;
   EnumWindows(CollectTop, (LPARAM)&found);
+  DoRequests(dir + "WindowProbe.in", found);
   FILE* f = fopen(tmp.c_str(), "wb");
   if (f != nullptr) {
     // The controls answer on the program's own thread.
@@ -111,6 +152,7 @@ DWORD WINAPI Run(LPVOID) {
         fprintf(f, "date\t%s\t%d\t%04d%02d%02d\n", OwnerTitle(date).c_str(), GetDlgCtrlID(date), st.wYear, st.wMonth,
                 st.wDay);
     }
+    for (HWND box : found.listboxes) DumpListBox(f, box);
     fclose(f);
     MoveFileExA(tmp.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING);
   }
