@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pecunor/AccountDlg.h"
+#include "pecunor/AddRecord.h"
 #include "pecunor/LedgerText.h"
 #include "pecunor/Messages.h"
 #include "pecunor/PasswordDlg.h"
@@ -86,6 +87,7 @@ BOOL CLedgerDlg::OnInitDialog() {
   HWND placeholder = ::GetDlgItem(m_hWnd, IDC_CHART);
   CRect area = m_initTrans;
   if (placeholder != nullptr) ::DestroyWindow(placeholder);
+  m_chart.Bind(&m_book);
   if (!m_chart.Create(area, this, IDC_CHART)) return TRUE;
 
   if (GetStockTable().IsEmpty()) LoadStockTable(GetStockTable(), m_paths);
@@ -478,16 +480,52 @@ void CLedgerDlg::OnAddRecord() {
     return;
   }
   m_bNewRecord = 1;
-  Say(this, "投资项目的录入尚未提供。", kTitleHint);
+  CAddRecord sheet(this, nullptr);
+  sheet.DoModal();
 }
 
 void CLedgerDlg::OnModifyRecord() {
-  if (HighlightedEntry() == nullptr) {
+  const LedgerEntry* entry = HighlightedEntry();
+  if (entry == nullptr) {
     Say(this, "请先选择修改的事务", kTitleHint);
     return;
   }
   m_bNewRecord = 0;
-  Say(this, "投资项目的录入尚未提供。", kTitleHint);
+  m_modified = *entry;
+  CAddRecord sheet(this, &m_modified);
+  sheet.DoModal();
+}
+
+void CLedgerDlg::ApplyRecord(const TransactionRecord& r) {
+  if (m_bNewRecord) InsertRecord(r);
+  else ModifyRecord(r);
+}
+
+void CLedgerDlg::InsertRecord(const TransactionRecord& r) {
+  AccountRecord* account = m_book.FirstSelected();
+  if (account == nullptr) return;
+  m_book.InsertRecord(*account, r);
+  Refresh();
+  m_chart.Rebuild();
+  // A stock record shows its stock's history.
+  if (IsStockType(r.type)) {
+    for (size_t h = 0; h < m_book.holdings.size(); h++) {
+      if (m_book.holdings[h].stock != r.stock) continue;
+      ChooseView((int)h + 3);
+      SetColumnsForView();
+      Refresh();
+      break;
+    }
+  }
+  ShowViewArea();
+  RedrawWindow();
+}
+
+void CLedgerDlg::ModifyRecord(const TransactionRecord& r) {
+  if (m_book.ModifyRecord(m_modified.account, m_modified.record, r) < 0) return;
+  Refresh();
+  m_chart.Rebuild();
+  RedrawWindow();
 }
 
 void CLedgerDlg::OnDeleteRecord() {

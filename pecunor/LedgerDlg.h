@@ -36,6 +36,13 @@ class CLedgerDlg : public CDialog {
 
   CLedgerBook& Book() { return m_book; }
 
+  // ---- records, from the transaction sheet ----
+  // A new record into the selected account, or the modified one in place of
+  // the record the sheet was opened on; the views follow.
+  void ApplyRecord(const TransactionRecord& r);
+  void InsertRecord(const TransactionRecord& r);
+  void ModifyRecord(const TransactionRecord& r);
+
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override {}  // Enter does nothing
@@ -82,6 +89,7 @@ class CLedgerDlg : public CDialog {
   CParamDlg m_fees;
   int m_nView = 0;
   int m_bNewRecord = 0;
+  LedgerEntry m_modified;  // the row the sheet modifies
   CRect m_initClient, m_initTrans, m_initAccounts, m_initRemark, m_initButtons[3];
   bool m_layoutKnown = false;
   bool m_settingRemark = false;

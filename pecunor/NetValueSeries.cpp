@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 
 bool IsCalendarDate(int32_t d) {
   int year = d / 10000, month = d / 100 % 100, day = d % 100;
@@ -63,35 +64,88 @@ struct Cursor {
   const TransactionRecord& Current() const { return (*records)[order.empty() ? at : order[at]]; }
 };
 
-// A stock held during the build, its closes and its fee row at hand.
-struct Holding {
-  int32_t stock = 0;
-  int64_t quantity = 0;
-  double cost = 0;
-  const FeeParameter* fee = nullptr;
-  const std::vector<ClosePoint>* closes = nullptr;
-  size_t at = 0;          // the first close on or after the last date asked
+// The fee of selling a holding, by its row, with the rates and the transfer
+// fee of its quantity worked out once: the series asks it at every point.
+struct SellingFee {
+  double commission = 0, minCommission = 0, settlement = 0, stamp = 0, order = 0;
+  double settlementCap = HUGE_VAL;  // 500 for the row "2"
+  bool any = false;
+
+  void SetRow(const FeeParameter* row) {
+    any = row != nullptr;
+    if (!any) return;
+    commission = row->commission / 100;
+    minCommission = row->minCommission;
+    settlement = row->settlement / 100;
+    stamp = row->stampDuty / 100;
+    order = row->orderFee;
+    settlementCap = row->prefix[0] == '2' && row->prefix[1] == 0 ? 500 : HUGE_VAL;
+    m_transferPerShare = row->transferPer1000 / 1000;
+    m_row = row;
+  }
+  // The transfer fee of selling q shares.
+  double TransferOf(double q) const {
+    if (!any) return 0;
+    double t = q * m_transferPerShare;
+    return t <= m_row->minTransfer ? m_row->minTransfer : t;
+  }
+  // As ComputeFee reckons it, for an amount of q x p and the transfer fee of
+  // q, without a branch.
+  double OfAmount(double amount, double transferFee) const {
+    double c = amount * commission;
+    c = c > minCommission ? c : minCommission;
+    double s = amount * settlement;
+    s = s > settlementCap ? settlementCap : s;
+    double fee = c + s + amount * stamp + transferFee + order;
+    return fee * (double)(amount >= 0.0001);  // no fee below a hundredth of a fen
+  }
+
+ private:
+  const FeeParameter* m_row = nullptr;
+  double m_transferPerShare = 0;
+};
+
+// From a point on, until the next one: what a stock's holding is.
+struct Segment {
+  size_t from;
+  int64_t quantity;
+  double cost;
+};
+
+// A stock's closes, met in date order.
+struct CloseCursor {
+  const ClosePoint* begin = nullptr;
+  const ClosePoint* end = nullptr;
+  const ClosePoint* at = nullptr;  // the first close on or after the last date asked
   int32_t asked = INT32_MIN;
 
   // The close in yuan on the first day on or after the date, else the last close.
   double CloseOnOrAfter(int32_t date) {
-    const std::vector<ClosePoint>& c = *closes;
-    if (c.empty()) return 0;
+    if (begin == end) return 0;
     if (date < asked) {
-      at = (size_t)(std::lower_bound(c.begin(), c.end(), date,
-                                     [](const ClosePoint& p, int32_t d) { return p.date < d; }) -
-                    c.begin());
+      at = std::lower_bound(begin, end, date, [](const ClosePoint& p, int32_t d) { return p.date < d; });
     } else {
-      while (at < c.size() && c[at].date < date) at++;
+      while (at != end && at->date < date) ++at;
     }
     asked = date;
-    return (at < c.size() ? c[at].close : c.back().close) / 1000.0;
+    return (at != end ? at->close : (end - 1)->close) * 0.001;
   }
+};
+
+// A stock held during the build, its closes and its fee at hand.
+struct Holding {
+  int32_t stock = 0;
+  int64_t quantity = 0;
+  double cost = 0;
+  bool changed = false;
+  std::vector<Segment> segments;
+  SellingFee fee;
 };
 
 class Builder {
  public:
-  explicit Builder(CLedgerBook& book) : m_book(book), m_slot(book.stocks.size(), -1) {
+  explicit Builder(CLedgerBook& book)
+      : m_book(book), m_slot(book.stocks.size(), -1), m_records(book.stocks.size(), 0) {
     for (const auto& a : book.accounts) {
       if (!a->selected || a->records.empty()) continue;
       Cursor c;
@@ -105,7 +159,10 @@ class Builder {
                          [&a](uint32_t x, uint32_t y) { return a->records[x].date < a->records[y].date; });
       }
       m_cursors.push_back(std::move(c));
+      for (const TransactionRecord& r : a->records)
+        if (IsStockType(r.type) && r.stock >= 0 && (size_t)r.stock < m_records.size()) m_records[(size_t)r.stock]++;
     }
+    m_cashAt.reserve(256);
   }
 
   // Every record dated on or before the date.
@@ -121,25 +178,50 @@ class Builder {
     }
   }
 
-  NetValuePoint Point(int32_t date, bool first) {
-    NetValuePoint point;
-    point.date = date;
-    double market = 0, amount = 0;
-    for (Holding& h : m_holdings) {
-      if (h.quantity == 0) {
-        amount -= h.cost;  // sold out: what is left of the cost is the profit, with its sign turned
-        continue;
-      }
-      double close = h.CloseOnOrAfter(date);
-      double q = (double)h.quantity;
-      double value = q * close;
-      market += value;
-      amount += value - h.cost - FeeOfRow(h.fee, q, close);
+  // The holdings changed by the records applied since the last point hold so from point i on.
+  void EndPoint(size_t i) {
+    for (size_t k : m_changed) {
+      Holding& h = m_holdings[k];
+      h.changed = false;
+      if (!h.segments.empty() && h.segments.back().from == i) h.segments.pop_back();
+      h.segments.push_back({i, h.quantity, h.cost});
     }
-    point.market = market;
-    point.amount = first ? 0 : amount;
-    point.net = m_cash + market;
-    return point;
+    m_changed.clear();
+    m_cashAt.push_back(m_cash);
+  }
+
+  // The points: each holding's market value and return over the points it is
+  // held at, added up point by point in the order the holdings came; the
+  // closes come by index day, a straight loop over each stretch of a holding.
+  template <class Closes>
+  void Values(const std::vector<IndexPoint>& index, Closes&& closesOf, std::vector<NetValuePoint>& values) {
+    size_t n = index.size();
+    std::vector<double> market(n, 0), amount(n, 0);
+    double* __restrict m = market.data();
+    double* __restrict a = amount.data();
+    for (const Holding& h : m_holdings) {
+      const double* __restrict p = closesOf(h.stock);
+      const SellingFee fee = h.fee;
+      for (size_t k = 0; k < h.segments.size(); k++) {
+        const Segment& s = h.segments[k];
+        size_t to = k + 1 < h.segments.size() ? h.segments[k + 1].from : n;
+        double q = (double)s.quantity, cost = s.cost, transfer = fee.TransferOf(q);
+        // Sold out, the value is 0 and so is the fee: what is left of the cost
+        // is the profit, with its sign turned.
+        for (size_t i = s.from; i < to; i++) {
+          double value = q * p[i];
+          m[i] += value;
+          a[i] += value - cost - fee.OfAmount(value, transfer);
+        }
+      }
+    }
+    values.resize(n);
+    for (size_t i = 0; i < n; i++) {
+      values[i].date = index[i].date;
+      values[i].market = market[i];
+      values[i].amount = i == 0 ? 0 : amount[i];
+      values[i].net = m_cashAt[i] + market[i];
+    }
   }
 
  private:
@@ -175,28 +257,33 @@ class Builder {
         break;
       default: break;
     }
+    if (!h->changed) m_changed.push_back((size_t)(h - m_holdings.data()));
+    h->changed = true;
   }
 
   Holding* HoldingOf(int32_t stock) {
+    if (stock < 0 || (size_t)stock >= m_slot.size()) return nullptr;
+    int& slot = m_slot[(size_t)stock];
+    if (slot >= 0) return &m_holdings[(size_t)slot];
     const StockCurInfoEntry* e = m_book.StockAt(stock);
     if (e == nullptr) return nullptr;  // a record whose stock the table lost: not valued
-    int& slot = m_slot[(size_t)stock];
-    if (slot < 0) {
-      slot = (int)m_holdings.size();
-      Holding h;
-      h.stock = stock;
-      h.fee = FindFeeRow(m_book.fees, e->code);
-      h.closes = &m_book.ClosePoints(stock);
-      m_holdings.push_back(h);
-    }
-    return &m_holdings[(size_t)slot];
+    slot = (int)m_holdings.size();
+    Holding h;
+    h.stock = stock;
+    h.segments.reserve(m_records[(size_t)stock] + 1);  // at most one stretch a record
+    h.fee.SetRow(FindFeeRow(m_book.fees, e->code));
+    m_holdings.push_back(std::move(h));
+    return &m_holdings.back();
   }
 
   CLedgerBook& m_book;
   std::vector<int> m_slot;
+  std::vector<size_t> m_records;  // of each stock, in the selected accounts
   std::vector<Cursor> m_cursors;
   std::vector<Holding> m_holdings;
   double m_cash = 0;
+  std::vector<double> m_cashAt;  // by point
+  std::vector<size_t> m_changed;  // the holdings changed since the last point
 };
 }  // namespace
 
@@ -208,11 +295,14 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   builder.ApplyUpTo(start);
   // Point 0 belongs to the first trading day on or after the start date.
   if (index[0].date > start) builder.ApplyDay(index[0].date);
-  values.reserve(index.size());
-  values.push_back(builder.Point(index[0].date, true));
+  builder.EndPoint(0);
   for (size_t i = 1; i < index.size(); i++) {
     builder.ApplyDay(index[i].date);
-    values.push_back(builder.Point(index[i].date, false));
+    builder.EndPoint(i);
+  }
+  KeepClosesFor(book);
+  builder.Values(index, [&](int32_t stock) { return ClosesOnIndexDays(book, stock); }, values);
+  for (size_t i = 1; i < values.size(); i++) {
     double ratio = ReturnRatio(i);
     returnMin = std::min(returnMin, ratio);
     returnMax = std::max(returnMax, ratio);
@@ -220,6 +310,31 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   indexMax = std::max(indexMax, returnMax);
   indexMin = std::min(indexMin, returnMin);
   return true;
+}
+
+void CNetValueSeries::KeepClosesFor(const CLedgerBook& book) {
+  // Kept while the book and the index's days stay the same: every rebuild of
+  // the chart asks them again.
+  bool same = m_closeBook == &book && m_closeDays.size() == index.size();
+  for (size_t i = 0; same && i < index.size(); i++) same = m_closeDays[i] == index[i].date;
+  if (same) return;
+  m_closeBook = &book;
+  m_closeDays.resize(index.size());
+  for (size_t i = 0; i < index.size(); i++) m_closeDays[i] = index[i].date;
+  m_closesByDay.clear();
+}
+
+const double* CNetValueSeries::ClosesOnIndexDays(CLedgerBook& book, int32_t stock) {
+  std::vector<double>& closes = m_closesByDay[stock];
+  if (closes.size() != index.size()) {
+    closes.resize(index.size());
+    CloseCursor cursor;
+    const std::vector<ClosePoint>& points = book.ClosePoints(stock);
+    cursor.begin = cursor.at = points.data();
+    cursor.end = points.data() + points.size();
+    for (size_t i = 0; i < index.size(); i++) closes[i] = cursor.CloseOnOrAfter(index[i].date);
+  }
+  return closes.data();
 }
 
 double CNetValueSeries::ReturnRatio(size_t i) const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pecunor/LedgerBook.h"
@@ -59,6 +60,15 @@ class CNetValueSeries {
   std::vector<NetValuePoint> values;
   double indexMin = 0, indexMax = 0;    // after a build, the range of both series
   double returnMin = 0, returnMax = 0;
+
+ private:
+  // Drops the closes kept for another book or other index days.
+  void KeepClosesFor(const CLedgerBook& book);
+  // A stock's closes on the index's days, in yuan.
+  const double* ClosesOnIndexDays(CLedgerBook& book, int32_t stock);
+  const CLedgerBook* m_closeBook = nullptr;
+  std::vector<int32_t> m_closeDays;
+  std::unordered_map<int32_t, std::vector<double>> m_closesByDay;
 };
 
 // The verdict for a correlation r, null outside -1 to 1.

@@ -150,6 +150,40 @@ TEST_F(NetValue, ScriptedLedgerFromAWeekend) {
   });
 }
 
+// The chart keeps its series from one rebuild to the next, and with it each
+// stock's closes on the index's days: a kept series must come out as a fresh one.
+TEST_F(NetValue, AKeptSeriesRebuildsAsAFreshOne) {
+  EnterScript(20240111);
+  auto same = [&](const CNetValueSeries& kept) {
+    CNetValueSeries fresh;
+    fresh.LoadIndexSeries(book->accounts, indexFile, kToday);
+    fresh.BuildNetValueSeries(*book);
+    ASSERT_EQ(kept.values.size(), fresh.values.size());
+    for (size_t i = 0; i < kept.values.size(); i++) {
+      EXPECT_EQ(kept.values[i].date, fresh.values[i].date) << i;
+      EXPECT_EQ(kept.values[i].amount, fresh.values[i].amount) << i;
+      EXPECT_EQ(kept.values[i].net, fresh.values[i].net) << i;
+    }
+  };
+  ASSERT_TRUE(Build());
+  // Fewer index days (today earlier), then all of them again.
+  ASSERT_EQ(series.LoadIndexSeries(book->accounts, indexFile, 20240112), CNetValueSeries::Load::kLoaded);
+  ASSERT_TRUE(series.BuildNetValueSeries(*book));
+  EXPECT_EQ(series.values.size(), 2u);
+  ASSERT_TRUE(Build());
+  same(series);
+  // A new record: the same days, other holdings.
+  book->InsertRecord(*book->accounts[0], Rec(kBuy, 20240115, pa, 16.00, 300, 5));
+  ASSERT_TRUE(Build());
+  same(series);
+  EXPECT_NEAR(series.values[2].market, 9400 + 300 * 17.0, 1e-9);  // the 15th
+  // A new start date: other index days.
+  book->InsertRecord(*book->accounts[0], Rec(kDeposit, 20240112, 0, 0, 0, 100));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(series.values[0].date, 20240112);
+  same(series);
+}
+
 TEST_F(NetValue, StartDateAndTheIndexDaysThatCount) {
   AccountRecord& a = *book->accounts[0];
   // No selected account with a record: nothing to draw.

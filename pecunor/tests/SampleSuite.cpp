@@ -58,7 +58,7 @@ bool WriteMarketData(const std::string& root) {
                   suitefiles::StockInfo({{"000001", "平安银行"}, {"000002", "万科Ａ"}, {"399001", "深证成指"}}));
   ok = Write(r / "DATA" / "SHase" / "STKINFO.DTA",
              suitefiles::StockInfo({{"000001", "上证指数"}, {"600000", "浦发银行"}, {"600036", "招商银行"},
-                                    {"500001", "基金金泰"}})) && ok;
+                                    {"500001", "基金金泰"}, {"601857", "中国石油天然气"}})) && ok;
   ok = Write(r / "DATA" / "sznse" / "Day" / "000001.day", suitefiles::DayFile(Days(15000, 50))) && ok;
   ok = Write(r / "DATA" / "SHase" / "Day" / "000001.day", suitefiles::DayFile(Days(3000000, 2500))) && ok;
   ok = Write(r / "DATA" / "SHase" / "Day" / "600036.day", suitefiles::DayFile(Days(30000, 100))) && ok;
