@@ -36,6 +36,8 @@ CIndicator::CIndicator(CKLineSeries* series)
       m_nLastReason(kReasonNone),
       m_nPassBar(-2),
       m_bContinuing(FALSE),
+      m_nRangeLast(-1),
+      m_nRangeBar(-1),
       m_nAheadKind(kAheadNone),
       m_nAheadTag(0),
       m_nAheadFirst(0),
@@ -204,6 +206,32 @@ BOOL CIndicator::CalculateMAOneBar(double* value, double* average, int index, in
   return TRUE;
 }
 
+int CIndicator::CalculateRange(int lines, int first, int last, double* const* out,
+                               unsigned char* ok, int days) {
+  if (last < first) return 0;
+  // A run left from before the call may hold bars that have changed since.
+  m_nAheadKind = kAheadNone;
+  m_nRangeLast = last;
+  const int count = RangePass(lines, first, last, out, ok, days);
+  m_nRangeLast = -1;
+  m_nRangeBar = -1;
+  return count;
+}
+
+int CIndicator::RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                          int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}
+
+int CIndicator::RunLast(int index) {
+  const int end = GetBarCount() - 1;
+  if (index == m_nRangeBar && m_nRangeLast >= index) {
+    const int last = m_nRangeLast < end ? m_nRangeLast : end;
+    return last - index >= CRunGrowth::kLongestRun ? index + CRunGrowth::kLongestRun - 1 : last;
+  }
+  return m_bContinuing ? m_runs.Next(index, end) : index;
+}
+
 void CIndicator::ComputeRun(int, int, RunOutput&) {}
 
 void CIndicator::ComputeDaysRun(int, int, int, int, double*, unsigned char*, const double*,
@@ -269,7 +297,7 @@ BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
   if (runLines < lines || !IsIndexInSeries(index)) return FALSE;
   if (!InAhead(kAheadRun, 0, index)) {
     SelfHeal();
-    const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
+    const int last = RunLast(index);
     PrepareAhead(kAheadRun, 0, index, last, runLines);
     m_nAheadStore = EnsureCache(runLines) ? runLines : 0;
     RunOutput out = AheadOutput(runLines);
@@ -310,7 +338,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
   if (!InAhead(kAheadAverages, tag, index)) {
     SelfHeal();
     const int first = index;
-    const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
+    const int last = RunLast(index);
     PrepareAhead(kAheadAverages, tag, first, last, width);
     m_nAheadStore = EnsureCache(width) ? width : 0;
     // Line 1 over the run, the cached bars as they are.
@@ -428,6 +456,14 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
       }
     }
     for (size_t e = 0; e < count; ++e) m_aheadFlags[slots[e]] |= static_cast<unsigned char>(mask);
+    if (index == m_nRangeBar && !m_bContinuing) {
+      // Until its first success a pass computes each bar afresh, and each
+      // looks back over the bar before it, keeping its value. A range call
+      // keeps the same values: those of the bars before its first success.
+      const int end = count > 0 ? first + slots[0] : last;
+      for (int i = first; i < end; ++i)
+        if (m_aheadFlags[i - first] & 1) StoreLines(i, 1, &m_ahead[i - first]);
+    }
   }
   return TakeAhead(index, width, outs);
 }
@@ -457,7 +493,7 @@ BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
   const int tag = e ? static_cast<int>(e - m_days) : -1;
   if (!InAhead(kAheadDays, tag, index)) {
     SelfHeal();
-    const int last = m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
+    const int last = RunLast(index);
     PrepareAhead(kAheadDays, tag, index, last, 1);
     ComputeDaysRun(days, key, index, last, m_ahead.data(), m_aheadFlags.data(), e ? e->values : nullptr,
                    e ? e->known : nullptr, e ? m_nDaysCount : 0);

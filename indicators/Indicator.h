@@ -13,6 +13,8 @@
 // over. Instances are not shared between interleaved computations.
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "indicators/BarMemo.h"
@@ -77,6 +79,23 @@ class CIndicator {
   // Calculate1 at the bar and the simple average of its last `days` values.
   virtual BOOL CalculateMA(double* value, double* average, int index, BOOL usePrevious, int days);
 
+  // ---- One pass over a range of bars, for a painter that draws bars
+  // first..last: what calling the operation bar after bar from first to last
+  // gives (use previous after the first success, the outputs carrying the
+  // last successful bar's values), the cache filled the same way, in one
+  // call. The runs of bars behind the values are computed for the whole range
+  // at once, and the bars are not dispatched one virtual call each.
+  // `lines` 1..5 names Calculate1..Calculate5, kRangeByDays CalculateByDays
+  // of `days`. out[k] (out or out[k] null: not wanted) receives line k + 1 of
+  // bar i at out[k][i - first], left untouched where the bar fails; ok (null:
+  // not wanted) holds 1 at [i - first] where the bar succeeded, else 0.
+  // Returns the number of bars that succeeded (0 for last < first or an
+  // operation the class does not have). A call with use previous at bar
+  // last + 1 continues the pass.
+  enum { kRangeByDays = 0 };
+  int CalculateRange(int lines, int first, int last, double* const* out, unsigned char* ok,
+                     int days = 0);
+
   // Writes or reads the saved parameters in the settings file's layout.
   virtual void Serialize(CArchive& ar);
   // The day-count list of a class with one line per day count; null otherwise.
@@ -127,6 +146,77 @@ class CIndicator {
                            int* reason);
 
  protected:
+  // The range pass of a class: RangeLoop over its own operations, so that
+  // they are called directly; this one calls them through the class table.
+  virtual int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                        int days);
+  // The painter's loop of CalculateRange over the operations of class T, T's
+  // own (not overridden further) unless T is CIndicator itself.
+  template <class T>
+  static int RangeLoop(T& x, int lines, int first, int last, double* const* out, unsigned char* ok,
+                       int days) {
+    // An object of a class derived further may have operations of its own.
+    if (!std::is_same<T, CIndicator>::value && typeid(x) != typeid(T))
+      return RangeLoop<CIndicator>(x, lines, first, last, out, ok, days);
+    double v[kLineCount] = {};
+    const int width = lines == kRangeByDays ? 1 : lines;
+    int count = 0;
+    BOOL any = FALSE;
+    auto pass = [&](auto calc) {
+      for (int i = first; i <= last; ++i) {
+        static_cast<CIndicator&>(x).m_nRangeBar = i;
+        const BOOL good = calc(i, any);
+        if (ok) ok[i - first] = good ? 1 : 0;
+        if (!good) continue;
+        any = TRUE;
+        ++count;
+        if (out)
+          for (int k = 0; k < width; ++k)
+            if (out[k]) out[k][i - first] = v[k];
+      }
+    };
+    constexpr bool kTable = std::is_same<T, CIndicator>::value;
+    switch (lines) {
+      case kRangeByDays:
+        pass([&](int i, BOOL p) {
+          return kTable ? x.CalculateByDays(&v[0], i, days, p)
+                        : x.T::CalculateByDays(&v[0], i, days, p);
+        });
+        break;
+      case 1:
+        pass([&](int i, BOOL p) {
+          return kTable ? x.Calculate1(&v[0], i, p) : x.T::Calculate1(&v[0], i, p);
+        });
+        break;
+      case 2:
+        pass([&](int i, BOOL p) {
+          return kTable ? x.Calculate2(&v[0], &v[1], i, p) : x.T::Calculate2(&v[0], &v[1], i, p);
+        });
+        break;
+      case 3:
+        pass([&](int i, BOOL p) {
+          return kTable ? x.Calculate3(&v[0], &v[1], &v[2], i, p)
+                        : x.T::Calculate3(&v[0], &v[1], &v[2], i, p);
+        });
+        break;
+      case 4:
+        pass([&](int i, BOOL p) {
+          return kTable ? x.Calculate4(&v[0], &v[1], &v[2], &v[3], i, p)
+                        : x.T::Calculate4(&v[0], &v[1], &v[2], &v[3], i, p);
+        });
+        break;
+      case 5:
+        pass([&](int i, BOOL p) {
+          return kTable ? x.Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, p)
+                        : x.T::Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, p);
+        });
+        break;
+      default:
+        break;
+    }
+    return count;
+  }
+
   // Bodies that several classes put into their slots.
   BOOL GetMinMaxInfo1Line(int first, int last, double* minimum, double* maximum) {
     return GetMinMax1(first, last, minimum, maximum);
@@ -381,6 +471,8 @@ class CIndicator {
   // Sizes the cache at the bar count and allocates the first `lines` lines.
   BOOL EnsureCache(int lines);
   BOOL ReadRunMiss(int index, int lines, double* const* outs);
+  // The last bar of the run that starts at a bar computed afresh.
+  int RunLast(int index);
   BOOL CalculateMAOneBar(double* value, double* average, int index, int days);
   BOOL ReadDaysMiss(int index, int days, int key, double* value);
   // The run ahead: `width` lines over bars first..last, all unmarked.
@@ -388,7 +480,7 @@ class CIndicator {
   // Where ComputeRun writes the run ahead.
   RunOutput AheadOutput(int width);
   BOOL InAhead(int kind, int tag, int index) const {
-    return m_bContinuing && m_nAheadKind == kind && m_nAheadTag == tag && index >= m_nAheadFirst &&
+    return (m_bContinuing || m_nRangeLast >= 0) && m_nAheadKind == kind && m_nAheadTag == tag && index >= m_nAheadFirst &&
            index <= m_nAheadLast;
   }
   // Line 1 of a bar as this instance has it (cached, else computed, and cached
@@ -405,6 +497,14 @@ class CIndicator {
   int m_nPassBar;      // bar of the last call of the current pass
   BOOL m_bContinuing;  // the current call continues a pass
   CRunGrowth m_runs;
+  // While a range call runs: its last bar, else -1, and the bar it is at.
+  // Its bars are all asked for, so a run started at the bar it is at reaches
+  // to its last bar, and a run computed during the call serves the call's
+  // later bars whether or not they continue a pass (the bars cannot change
+  // within one call). Bars that an operation looks back at are computed as
+  // outside a range call.
+  int m_nRangeLast;
+  int m_nRangeBar;
   int m_nAheadKind;
   int m_nAheadTag;  // which averages or which day count
   int m_nAheadFirst, m_nAheadLast, m_nAheadWidth;

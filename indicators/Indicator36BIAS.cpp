@@ -66,3 +66,8 @@ int CIndicator36BIAS::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicator36BIAS::RangePass(int lines, int first, int last, double* const* out,
+                                unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -100,3 +100,8 @@ int CIndicatorARBR::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorARBR::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -28,4 +28,6 @@ class CIndicatorARBR : public CIndicator {
  protected:
   int GetRunLines() const override { return 2; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

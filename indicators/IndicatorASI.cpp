@@ -114,3 +114,8 @@ int CIndicatorASI::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorASI::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

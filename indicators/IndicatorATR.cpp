@@ -79,3 +79,8 @@ int CIndicatorATR::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorATR::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

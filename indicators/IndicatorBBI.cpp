@@ -84,3 +84,8 @@ int CIndicatorBBI::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorBBI::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

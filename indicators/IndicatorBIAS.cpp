@@ -62,3 +62,8 @@ int CIndicatorBIAS::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorBIAS::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -117,3 +117,8 @@ int CIndicatorBOLL::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorBOLL::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

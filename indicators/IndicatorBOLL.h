@@ -32,4 +32,6 @@ class CIndicatorBOLL : public CIndicator {
  protected:
   int GetRunLines() const override { return 3; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -28,3 +28,8 @@ void CIndicatorCDP::ComputeRun(int first, int last, RunOutput& out) {
 BOOL CIndicatorCDP::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
   return GetMinMax4(first, last, minimum, maximum);
 }
+
+int CIndicatorCDP::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

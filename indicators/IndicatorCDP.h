@@ -18,4 +18,6 @@ class CIndicatorCDP : public CIndicator {
  protected:
   int GetRunLines() const override { return 4; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -103,3 +103,8 @@ int CIndicatorCR::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorCR::RangePass(int lines, int first, int last, double* const* out,
+                            unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -87,3 +87,8 @@ int CIndicatorCV::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorCV::RangePass(int lines, int first, int last, double* const* out,
+                            unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

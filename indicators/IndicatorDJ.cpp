@@ -45,3 +45,8 @@ int CIndicatorDJ::SetOverlay(CKLineSeries*, int) {
   }
   return 1;
 }
+
+int CIndicatorDJ::RangePass(int lines, int first, int last, double* const* out,
+                            unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

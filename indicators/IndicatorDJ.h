@@ -21,4 +21,8 @@ class CIndicatorDJ : public CIndicator {
   int SetOverlay(CKLineSeries* series = 0, int cycle = 0);
 
   CString m_strCode;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -243,3 +243,8 @@ BOOL CIndicatorDMI::Calculate4(double* pdi, double* mdi, double* adx, double* ad
   if (adxr) *adxr = ar;
   return TRUE;
 }
+
+int CIndicatorDMI::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

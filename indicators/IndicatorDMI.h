@@ -52,4 +52,8 @@ class CIndicatorDMI : public CIndicator {
   int* m_pAdxBars;
   int m_nHistorySize;
   int m_nHistoryPos;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

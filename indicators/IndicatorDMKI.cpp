@@ -81,3 +81,8 @@ int CIndicatorDMKI::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorDMKI::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

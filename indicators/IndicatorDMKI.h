@@ -26,4 +26,6 @@ class CIndicatorDMKI : public CIndicator {
  protected:
   int GetRunLines() const override { return 1; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

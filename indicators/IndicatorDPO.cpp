@@ -79,3 +79,8 @@ int CIndicatorDPO::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorDPO::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -73,3 +73,8 @@ int CIndicatorHLC::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorHLC::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

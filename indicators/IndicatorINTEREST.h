@@ -14,4 +14,6 @@ class CIndicatorINTEREST : public CIndicatorVOLUME {
  protected:
   double Quantity(const KLineBar& bar) const override;
   float KLineBar::*QuantityField() const override { return &KLineBar::openInterest; }
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -133,3 +133,8 @@ int CIndicatorKDJ::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorKDJ::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -48,4 +48,8 @@ class CIndicatorKDJ : public CIndicator {
 
   CBarMemo m_rsv;  // raw stochastic values ahead of a pass
   std::vector<double> m_highs, m_lows, m_scratch;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

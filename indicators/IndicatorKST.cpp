@@ -95,3 +95,8 @@ int CIndicatorKST::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorKST::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -119,3 +119,8 @@ void CIndicatorMA::CopyParams(const CIndicatorMA& other) {
   m_nArrangementBullish = other.m_nArrangementBullish;
   m_nArrangementBearish = other.m_nArrangementBearish;
 }
+
+int CIndicatorMA::RangePass(int lines, int first, int last, double* const* out,
+                            unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -37,4 +37,6 @@ class CIndicatorMA : public CIndicator {
  protected:
   void ComputeDaysRun(int days, int key, int first, int last, double* values, unsigned char* known,
                       const double* kept, const unsigned char* keptKnown, int keptCount) override;
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

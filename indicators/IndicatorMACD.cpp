@@ -139,3 +139,8 @@ int CIndicatorMACD::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorMACD::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -31,4 +31,8 @@ class CIndicatorMACD : public CIndicator {
   int m_nTopDivergence;
   int m_nBullish;
   int m_nBearish;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

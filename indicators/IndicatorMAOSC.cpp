@@ -85,3 +85,8 @@ int CIndicatorMAOSC::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorMAOSC::RangePass(int lines, int first, int last, double* const* out,
+                               unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -91,3 +91,8 @@ void CIndicatorMIKE::FillExtremes(int first, int last) {
     for (int k = 0; k < 4; ++k) e[k] = m_window[k][i - first];
   }
 }
+
+int CIndicatorMIKE::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -32,4 +32,8 @@ class CIndicatorMIKE : public CIndicator {
   CBarMemo m_extremes;
   int m_nLastBar = -2;
   std::vector<double> m_window[4], m_scratch;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

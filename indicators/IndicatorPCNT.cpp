@@ -74,3 +74,8 @@ int CIndicatorPCNT::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorPCNT::RangePass(int lines, int first, int last, double* const* out,
+                              unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

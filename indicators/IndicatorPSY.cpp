@@ -71,3 +71,8 @@ int CIndicatorPSY::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorPSY::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -16,3 +16,8 @@ BOOL CIndicatorPV::Calculate1(double*, int, BOOL) {
 BOOL CIndicatorPV::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
   return GetMinMaxInfo1Line(first, last, minimum, maximum);
 }
+
+int CIndicatorPV::RangePass(int lines, int first, int last, double* const* out,
+                            unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -13,4 +13,8 @@ class CIndicatorPV : public CIndicator {
   BOOL IsValidParameters() override;
   BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
   BOOL Calculate1(double* value, int index, BOOL usePrevious) override;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -30,3 +30,8 @@ BOOL CIndicatorPriceRange::GetMinMaxInfo(int first, int last, double* minimum, d
   if (maximum) *maximum = high;
   return TRUE;
 }
+
+int CIndicatorPriceRange::RangePass(int lines, int first, int last, double* const* out,
+                                    unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -10,4 +10,8 @@ class CIndicatorPriceRange : public CIndicator {
 
   BOOL IsValidParameters() override;
   BOOL GetMinMaxInfo(int first, int last, double* minimum, double* maximum) override;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -89,3 +89,8 @@ int CIndicatorREI::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorREI::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

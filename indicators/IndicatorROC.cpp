@@ -80,3 +80,8 @@ int CIndicatorROC::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorROC::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

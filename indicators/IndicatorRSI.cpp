@@ -104,3 +104,8 @@ int CIndicatorRSI::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorRSI::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -138,3 +138,8 @@ int CIndicatorSAR::GetSignal(int index, int* reason) {
   if (reason) *reason = kReasonBearishArrangement;
   return m_nBearish;
 }
+
+int CIndicatorSAR::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

@@ -38,4 +38,8 @@ class CIndicatorSAR : public CIndicator {
   double m_dAcceleration;
   double m_dExtremeHigh;
   double m_dExtremeLow;
+
+ protected:
+  int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
+                int days) override;
 };

@@ -99,3 +99,8 @@ int CIndicatorUOS::GetSignal(int index, int* reason) {
   }
   return 0;
 }
+
+int CIndicatorUOS::RangePass(int lines, int first, int last, double* const* out,
+                             unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

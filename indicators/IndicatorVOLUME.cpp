@@ -97,3 +97,8 @@ int CIndicatorVOLUME::GetSignal(int index, int* reason) {
   if (reason) *reason = arrangementReason;
   return arrangement;
 }
+
+int CIndicatorVOLUME::RangePass(int lines, int first, int last, double* const* out,
+                                unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

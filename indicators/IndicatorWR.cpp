@@ -31,3 +31,8 @@ void CIndicatorWR::ComputeRun(int first, int last, RunOutput& out) {
     out.Put(i, range >= 0.0001 ? (h - bars[i].close) * 100 / range : 100);
   }
 }
+
+int CIndicatorWR::RangePass(int lines, int first, int last, double* const* out,
+                            unsigned char* ok, int days) {
+  return RangeLoop(*this, lines, first, last, out, ok, days);
+}

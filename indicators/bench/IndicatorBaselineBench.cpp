@@ -6,9 +6,11 @@
 //   whole-series functions;
 // - every other one against the plain single pass of PlainLoops.h.
 // Ours is asked bar by bar as a painter asks, cold (after Clear) and warm
-// (over its filled cache). ColdX and WarmX are ours over the yardstick.
+// (over its filled cache), and as a painter asking for the whole range in one
+// call per line set. ColdX and WarmX are ours bar by bar over the yardstick,
+// RangeColdX and RangeWarmX ours by range.
 // Last, the whole set over the 1,650 visible bars of a wide chart, cold and
-// warm. Each figure is the fastest of the rounds, so that a busy machine
+// warm, bar by bar and by range. Each figure is the fastest of the rounds, so that a busy machine
 // disturbs the ratios as little as it can.
 #include <chrono>
 #include <cmath>
@@ -199,7 +201,10 @@ void BM_AgainstBaseline(benchmark::State& state, const Case& c) {
   auto ours = [&] {
     return c.pass ? c.pass(*x) : PainterSweep(*x, lines, 0, series.GetSize() - 1);
   };
-  double cold = 1e300, warm = 1e300, base = 1e300, check = 0;
+  // An operation of its own (KDJ's raw stochastic) has no range call.
+  auto ranged = [&] { return RangeSweep(*x, lines, 0, series.GetSize() - 1); };
+  double cold = 1e300, warm = 1e300, base = 1e300, rangeCold = 1e300, rangeWarm = 1e300;
+  double check = 0;
   for (auto _ : state) {
     const double t0 = Now();
     x->Clear();
@@ -209,6 +214,16 @@ void BM_AgainstBaseline(benchmark::State& state, const Case& c) {
     const double t2 = Now();
     check += c.baseline();
     const double t3 = Now();
+    if (!c.pass) {
+      x->Clear();
+      const double t4 = Now();
+      check += ranged();
+      const double t5 = Now();
+      check += ranged();
+      const double t6 = Now();
+      rangeCold = std::fmin(rangeCold, t5 - t4);
+      rangeWarm = std::fmin(rangeWarm, t6 - t5);
+    }
     cold = std::fmin(cold, t1 - t0);
     warm = std::fmin(warm, t2 - t1);
     base = std::fmin(base, t3 - t2);
@@ -220,6 +235,11 @@ void BM_AgainstBaseline(benchmark::State& state, const Case& c) {
   state.counters["BaseNs"] = base / bars;
   state.counters["ColdX"] = cold / base;
   state.counters["WarmX"] = warm / base;
+  if (!c.pass) {
+    state.counters["RangeColdNs"] = rangeCold / bars;
+    state.counters["RangeColdX"] = rangeCold / base;
+    state.counters["RangeWarmX"] = rangeWarm / base;
+  }
 }
 
 // A chart paint of a freshly bound set over the visible bars.
@@ -229,22 +249,26 @@ void BM_WholeSet(benchmark::State& state) {
   CIndicatorSet set;
   set.AttachSeries(&series);
   const int first = series.GetSize() - kVisible, last = series.GetSize() - 1;
-  auto paint = [&] { return PaintSet(set, first, last); };
-  double cold = 1e300, warm = 1e300, check = 0;
+  double cold[2] = {1e300, 1e300}, warm[2] = {1e300, 1e300}, check = 0;
   for (auto _ : state) {
-    const double t0 = Now();
-    set.ClearAll();
-    check += paint();
-    const double t1 = Now();
-    check += paint();
-    const double t2 = Now();
-    cold = std::fmin(cold, t1 - t0);
-    warm = std::fmin(warm, t2 - t1);
+    for (int ranged = 0; ranged < 2; ++ranged) {
+      const double t0 = Now();
+      set.ClearAll();
+      check += PaintSet(set, first, last, ranged);
+      const double t1 = Now();
+      check += PaintSet(set, first, last, ranged);
+      const double t2 = Now();
+      cold[ranged] = std::fmin(cold[ranged], t1 - t0);
+      warm[ranged] = std::fmin(warm[ranged], t2 - t1);
+    }
   }
   benchmark::DoNotOptimize(check);
-  state.counters["ColdUs"] = cold / 1e3;
-  state.counters["WarmUs"] = warm / 1e3;
-  state.counters["ColdOverWarm"] = cold / warm;
+  state.counters["ColdUs"] = cold[0] / 1e3;
+  state.counters["WarmUs"] = warm[0] / 1e3;
+  state.counters["ColdOverWarm"] = cold[0] / warm[0];
+  state.counters["RangeColdUs"] = cold[1] / 1e3;
+  state.counters["RangeWarmUs"] = warm[1] / 1e3;
+  state.counters["RangeColdOverWarm"] = cold[1] / warm[1];
 }
 
 int RegisterAll() {

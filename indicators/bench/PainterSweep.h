@@ -2,6 +2,8 @@
 // by the indicator benchmarks.
 #pragma once
 
+#include <vector>
+
 #include "indicators/IndicatorMIKE.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
@@ -52,14 +54,50 @@ inline double PainterSweep(CIndicator& x, int lines, int first, int last) {
   return sum;
 }
 
+// The same pass asked as one range call per line set, into arrays a painter
+// keeps from one paint to the next.
+inline double RangeSweep(CIndicator& x, int lines, int first, int last) {
+  static std::vector<double> buffers[CIndicator::kLineCount];
+  static std::vector<unsigned char> ok;
+  const size_t n = static_cast<size_t>(last - first + 1);
+  if (ok.size() < n) {
+    ok.resize(n);
+    for (auto& b : buffers) b.resize(n);
+  }
+  double* out[CIndicator::kLineCount];
+  for (int k = 0; k < CIndicator::kLineCount; ++k) out[k] = buffers[k].data();
+  double sum = 0;
+  auto add = [&] {
+    for (size_t i = 0; i < n; ++i)
+      if (ok[i]) sum += buffers[0][i];
+  };
+  if (lines == kLinesByDays) {
+    if (const CDWordArray* days = x.GetDayList()) {
+      for (int k = 0; k < days->GetSize(); ++k) {
+        x.CalculateRange(CIndicator::kRangeByDays, first, last, out, ok.data(),
+                         static_cast<int>((*days)[k]));
+        add();
+      }
+    }
+  } else if (lines >= 1 && lines <= CIndicator::kLineCount) {
+    x.CalculateRange(lines, first, last, out, ok.data());
+    add();
+  } else {
+    sum = PainterSweep(x, lines, first, last);
+  }
+  return sum;
+}
+
 // A chart paint: every member of the set over bars first..last, its range
 // first and then its lines, as the sub-pane painters ask.
-inline double PaintSet(CIndicatorSet& set, int first, int last) {
+// `ranged`: its lines through range calls.
+inline double PaintSet(CIndicatorSet& set, int first, int last, bool ranged = false) {
   double sum = 0;
   set.ForEachMember([&](CIndicator& x) {
     double lo, hi;
     x.GetMinMaxInfo(first, last, &lo, &hi);
-    sum += PainterSweep(x, FindIndicatorType(x.GetTypeId())->lines, first, last);
+    const int lines = FindIndicatorType(x.GetTypeId())->lines;
+    sum += ranged ? RangeSweep(x, lines, first, last) : PainterSweep(x, lines, first, last);
   });
   return sum;
 }
