@@ -223,6 +223,101 @@ int CIndicator::RangePass(int lines, int first, int last, double* const* out, un
   return RangeLoop(*this, lines, first, last, out, ok, days);
 }
 
+int CIndicator::ServeAhead(int kind, int tag, int lines, int from, int first, int last,
+                           double* const* out, unsigned char* ok, double* v, int* count) {
+  if (m_nRangeLast < 0) return from - 1;
+  const bool ahead = m_nAheadKind == kind && m_nAheadTag == tag;
+  const int end = last < GetBarCount() - 1 ? last : GetBarCount() - 1;
+  int i = from;
+  switch (ahead && m_nAheadStore != lines ? 0 : lines) {
+    case 1: i = ServeLines<1>(from, end, ahead, first, out, ok, v, count); break;
+    case 2: i = ServeLines<2>(from, end, ahead, first, out, ok, v, count); break;
+    case 3: i = ServeLines<3>(from, end, ahead, first, out, ok, v, count); break;
+    case 4: i = ServeLines<4>(from, end, ahead, first, out, ok, v, count); break;
+    case 5: i = ServeLines<5>(from, end, ahead, first, out, ok, v, count); break;
+    default: {
+      const unsigned mask = (1u << lines) - 1;
+      double* outs[kLineCount] = {};
+      for (int k = 0; k < lines; ++k) outs[k] = &v[k];
+      for (; i <= end; ++i) {
+        BOOL good;
+        if (IsCachedMask(i, mask)) {
+          for (int k = 0; k < lines; ++k) v[k] = m_pLine[k][i];
+          good = TRUE;
+        } else if (ahead && i >= m_nAheadFirst && i <= m_nAheadLast) {
+          good = TakeAhead(i, lines, outs);
+        } else {
+          break;  // the next run, through the operation itself
+        }
+        if (ok) ok[i - first] = good ? 1 : 0;
+        if (!good) continue;
+        ++*count;
+        if (out)
+          for (int k = 0; k < lines; ++k)
+            if (out[k]) out[k][i - first] = v[k];
+      }
+      break;
+    }
+  }
+  if (i > from) {
+    // As after the per-bar calls that continued the pass up to here.
+    m_nPassBar = i - 1;
+    m_bContinuing = TRUE;
+  }
+  return i - 1;
+}
+
+// ServeAhead for an operation of L lines whose run, when it serves, stores
+// L lines in the cache; returns the first bar not served.
+template <int L>
+int CIndicator::ServeLines(int from, int end, bool ahead, int first, double* const* out,
+                           unsigned char* ok, double* v, int* count) {
+  constexpr unsigned kMask = (1u << L) - 1;
+  double sink[1];
+  double* o[L];
+  int step[L];
+  for (int k = 0; k < L; ++k) {
+    const bool wanted = out && out[k];
+    o[k] = wanted ? out[k] : sink;
+    step[k] = wanted ? 1 : 0;
+  }
+  unsigned char okSink[1];
+  unsigned char* const okBase = ok ? ok : okSink;
+  const int okStep = ok ? 1 : 0;
+  const int aheadFirst = m_nAheadFirst, aheadLast = ahead ? m_nAheadLast : -1;
+  const double* const a = m_ahead.data();
+  const unsigned char* const aFlags = m_aheadFlags.data();
+  const unsigned aMask = m_nAheadMask;
+  const int w = m_nAheadWidth;
+  const int cached = m_nCount;
+  int good = 0;
+  int i = from;
+  for (; i <= end; ++i) {
+    const int at = i - first;
+    if (i < cached && (m_pFlags[i] & kMask) == kMask) {
+      for (int k = 0; k < L; ++k) v[k] = m_pLine[k][i];
+    } else if (i >= aheadFirst && i <= aheadLast) {
+      const int slot = i - aheadFirst;
+      if ((aFlags[slot] & aMask) != aMask) {
+        okBase[at * okStep] = 0;
+        continue;
+      }
+      for (int k = 0; k < L; ++k) v[k] = a[k * w + slot];
+      if (i < cached) {
+        for (int k = 0; k < L; ++k) m_pLine[k][i] = v[k];
+        m_pFlags[i] |= static_cast<unsigned char>(kMask);
+      }
+    } else {
+      break;  // the next run, through the operation itself
+    }
+    okBase[at * okStep] = 1;
+    ++good;
+    for (int k = 0; k < L; ++k) o[k][at * step[k]] = v[k];
+  }
+  *count += good;
+  return i;
+}
+
 int CIndicator::RunLast(int index) {
   const int end = GetBarCount() - 1;
   if (index == m_nRangeBar && m_nRangeLast >= index) {

@@ -158,24 +158,31 @@ class CIndicator {
     // An object of a class derived further may have operations of its own.
     if (!std::is_same<T, CIndicator>::value && typeid(x) != typeid(T))
       return RangeLoop<CIndicator>(x, lines, first, last, out, ok, days);
+    constexpr bool kTable = std::is_same<T, CIndicator>::value;
     double v[kLineCount] = {};
     const int width = lines == kRangeByDays ? 1 : lines;
     int count = 0;
     BOOL any = FALSE;
+    CIndicator& base = x;
     auto pass = [&](auto calc) {
+      // Where the bars that continue the pass come from, known once the
+      // first bar has healed the parameters.
+      int kind = 0, tag = 0;
+      bool served = false;
       for (int i = first; i <= last; ++i) {
-        static_cast<CIndicator&>(x).m_nRangeBar = i;
+        base.m_nRangeBar = i;
         const BOOL good = calc(i, any);
         if (ok) ok[i - first] = good ? 1 : 0;
         if (!good) continue;
+        if (!any) served = !kTable && base.GetRangeSource(lines, &kind, &tag);
         any = TRUE;
         ++count;
         if (out)
           for (int k = 0; k < width; ++k)
             if (out[k]) out[k][i - first] = v[k];
+        if (served) i = base.ServeAhead(kind, tag, width, i + 1, first, last, out, ok, v, &count);
       }
     };
-    constexpr bool kTable = std::is_same<T, CIndicator>::value;
     switch (lines) {
       case kRangeByDays:
         pass([&](int i, BOOL p) {
@@ -216,6 +223,39 @@ class CIndicator {
     }
     return count;
   }
+
+  // What the run computed ahead of a pass holds.
+  enum { kAheadNone = 0, kAheadRun = 1, kAheadAverages = 2, kAheadDays = 3 };
+  // Where the class's operation of `lines` lines (1..5) takes the bars that
+  // continue a pass from: the cache, else the run computed ahead that
+  // FromRun or FromAverages names, nothing else, the operation's other tests
+  // passing at every later bar once they pass at one. FALSE: elsewhere.
+  virtual BOOL GetRangeSource(int lines, int* kind, int* tag) const {
+    (void)lines, (void)kind, (void)tag;
+    return FALSE;
+  }
+  // The run of the run lines (ReadRun), or line 1 with `averages` averages
+  // of days[0].. (ReadAverages, CalculateWithMA with averages 1).
+  static BOOL FromRun(int* kind, int* tag) {
+    *kind = kAheadRun;
+    *tag = 0;
+    return TRUE;
+  }
+  static BOOL FromAverages(const int* days, int averages, int* kind, int* tag) {
+    *kind = kAheadAverages;
+    *tag = days[0] * 8 + averages;
+    return TRUE;
+  }
+  // Serves bars from.. of a range call that continue its pass from the
+  // cache and the run computed ahead (kind, tag), as the per-bar calls
+  // would, into out/ok at [i - first] and v (the pass's last values),
+  // counting successes; stops at last or at a bar that needs a new run.
+  // Returns the last bar served (from - 1 for none).
+  int ServeAhead(int kind, int tag, int lines, int from, int first, int last, double* const* out,
+                 unsigned char* ok, double* v, int* count);
+  template <int L>
+  int ServeLines(int from, int end, bool ahead, int first, double* const* out, unsigned char* ok,
+                 double* v, int* count);
 
   // Bodies that several classes put into their slots.
   BOOL GetMinMaxInfo1Line(int first, int last, double* minimum, double* maximum) {
@@ -460,8 +500,6 @@ class CIndicator {
     double* values;
     unsigned char* known;
   };
-  // What the run computed ahead of a pass holds.
-  enum { kAheadNone = 0, kAheadRun = 1, kAheadAverages = 2, kAheadDays = 3 };
 
   void FreeCache();
   void FreeArrays();

@@ -28,6 +28,9 @@ class CIndicatorARBR : public CIndicator {
  protected:
   int GetRunLines() const override { return 2; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  BOOL GetRangeSource(int lines, int* kind, int* tag) const override {
+    return lines == 2 && FromRun(kind, tag);
+  }
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };

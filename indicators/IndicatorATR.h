@@ -26,6 +26,9 @@ class CIndicatorATR : public CIndicator {
  protected:
   int GetRunLines() const override { return 1; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  BOOL GetRangeSource(int lines, int* kind, int* tag) const override {
+    return lines == 1 && FromRun(kind, tag);
+  }
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };

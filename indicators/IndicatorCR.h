@@ -29,6 +29,10 @@ class CIndicatorCR : public CIndicator {
  protected:
   int GetRunLines() const override { return 1; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  BOOL GetRangeSource(int lines, int* kind, int* tag) const override {
+    return lines == 1 ? FromRun(kind, tag)
+               : lines == 5 && FromAverages(m_nAverageDays, 4, kind, tag);
+  }
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };

@@ -42,6 +42,10 @@ class CIndicatorROC : public CIndicator {
  protected:
   int GetRunLines() const override { return 1; }
   void ComputeRun(int first, int last, RunOutput& out) override;
+  BOOL GetRangeSource(int lines, int* kind, int* tag) const override {
+    return lines == 1 ? FromRun(kind, tag)
+               : lines == 2 && FromAverages(&m_nAverageDays, 1, kind, tag);
+  }
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };
