@@ -83,8 +83,9 @@ class CIndicator {
   // first..last: what calling the operation bar after bar from first to last
   // gives (use previous after the first success, the outputs carrying the
   // last successful bar's values), the cache filled the same way, in one
-  // call. The runs of bars behind the values are computed for the whole range
-  // at once, and the bars are not dispatched one virtual call each.
+  // call. The runs of bars behind the values reach from the range's first
+  // bar (runs of up to CRunGrowth::kLongestRun bars), and the bars that
+  // continue the pass are served without a call each.
   // `lines` 1..5 names Calculate1..Calculate5, kRangeByDays CalculateByDays
   // of `days`. out[k] (out or out[k] null: not wanted) receives line k + 1 of
   // bar i at out[k][i - first], left untouched where the bar fails; ok (null:
@@ -518,8 +519,8 @@ class CIndicator {
   // Where ComputeRun writes the run ahead.
   RunOutput AheadOutput(int width);
   BOOL InAhead(int kind, int tag, int index) const {
-    return (m_bContinuing || m_nRangeLast >= 0) && m_nAheadKind == kind && m_nAheadTag == tag && index >= m_nAheadFirst &&
-           index <= m_nAheadLast;
+    return (m_bContinuing || m_nRangeLast >= 0) && m_nAheadKind == kind && m_nAheadTag == tag &&
+           index >= m_nAheadFirst && index <= m_nAheadLast;
   }
   // Line 1 of a bar as this instance has it (cached, else computed, and cached
   // on success as a Calculate1 would).
