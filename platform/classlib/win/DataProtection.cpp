@@ -7,20 +7,30 @@
 #include <string>
 #include <vector>
 
-CString ProtectText(const char* plain) {
+namespace {
+bool SystemProtect(const char* plain, std::vector<unsigned char>* blob) {
   DATA_BLOB in = {(DWORD)std::strlen(plain), (BYTE*)plain};
   DATA_BLOB out = {0, nullptr};
-  if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-    return CString(plain);
+  if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return false;
+  blob->assign(out.pbData, out.pbData + out.cbData);
+  LocalFree(out.pbData);
+  return true;
+}
+}  // namespace
+
+CString ProtectTextWith(const char* plain, ProtectCall protect) {
+  std::vector<unsigned char> blob;
+  if (!protect(plain, &blob) || blob.empty()) return CString();
   static const char kHex[] = "0123456789ABCDEF";
   std::string hex;
-  for (DWORD i = 0; i < out.cbData; ++i) {
-    hex += kHex[out.pbData[i] >> 4];
-    hex += kHex[out.pbData[i] & 15];
+  for (unsigned char b : blob) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
   }
-  LocalFree(out.pbData);
-  return CString(hex);
+  return CString(hex.c_str());
 }
+
+CString ProtectText(const char* plain) { return ProtectTextWith(plain, SystemProtect); }
 
 CString UnprotectText(const char* stored) {
   size_t n = std::strlen(stored);

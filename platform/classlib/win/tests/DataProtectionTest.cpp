@@ -28,4 +28,21 @@ TEST(DataProtection, ValuesThatDoNotUnprotectAreTheirOwnPlainText) {
   EXPECT_STREQ(UnprotectText(stored), stored) << "a damaged blob is taken as it stands";
 }
 
+TEST(DataProtection, WhatTheSystemCannotProtectIsNotStoredAtAll) {
+  struct Calls {
+    static bool Fail(const char*, std::vector<unsigned char>*) { return false; }
+    static bool Empty(const char*, std::vector<unsigned char>* blob) {
+      blob->clear();
+      return true;
+    }
+    static bool TwoBytes(const char*, std::vector<unsigned char>* blob) {
+      *blob = {0xAB, 0x01};
+      return true;
+    }
+  };
+  EXPECT_STREQ(ProtectTextWith("secret", Calls::Fail), "");
+  EXPECT_STREQ(ProtectTextWith("secret", Calls::Empty), "");
+  EXPECT_STREQ(ProtectTextWith("secret", Calls::TwoBytes), "AB01");
+}
+
 }  // namespace
