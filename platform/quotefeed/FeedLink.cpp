@@ -7,8 +7,10 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <new>
 #include <unordered_map>
 
+#include "platform/quotefeed/FeedMessageCheck.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedProtocol.h"
 #include "platform/quotefeed/ProxyHandshake.h"
@@ -23,7 +25,7 @@ int TimeoutMs() {
   return ms > 0 ? ms : 5000;
 }
 
-// ---- blocks handed to the terminal ------------------------------------------------
+// ---- messages and blocks handed to the terminal -----------------------------------
 //
 // A block is freed only when its message and every message the terminal's handler
 // re-posted with the same pointers have been handled. The hook sees each message the
@@ -31,48 +33,115 @@ int TimeoutMs() {
 // handler of ours has returned, so everything it posted is already queued. A marker
 // posted at that moment queues behind those re-posts; its retrieval proves them
 // handled.
+//
+// The same hook paces the link: every few messages the link posts a flow marker
+// numbered by the messages posted so far; its retrieval says that all of them have
+// been taken by the window's thread. The link reads no more from the server while
+// too many are outstanding or too many block bytes are held.
+const int kMaxInFlight = 64;
+const int kFlowStep = 16;
+const size_t kMaxHeldBytes = 32u << 20;
+
 class CBlockPool {
  public:
-  CBlockPool() { InitializeCriticalSection(&m_lock); }
+  CBlockPool() {
+    InitializeCriticalSection(&m_lock);
+    m_room = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  }
 
   void Configure(bool forex) {
+    m_library = forex ? feedpayload::kForexLibrary : feedpayload::kFuturesLibrary;
     m_marker = RegisterWindowMessageA(forex ? "QuoteFeedBlockRelease.MOBR" : "QuoteFeedBlockRelease.TUVA");
+    m_flowMarker = RegisterWindowMessageA(forex ? "QuoteFeedFlow.MOBR" : "QuoteFeedFlow.TUVA");
     const char* p = std::getenv("QUOTEFEED_POISON");
     m_poison = p && p[0] == '1';
   }
 
-  // Allocates a block holding the two parts; returns the message parameters.
-  void* Add(const std::vector<uint8_t>& w, const std::vector<uint8_t>& l, HWND hwnd, WPARAM* wp, LPARAM* lp,
-            int32_t wValue, int32_t lValue) {
-    Block* b = new Block;
-    b->size = w.size() + l.size();
-    b->data = (uint8_t*)std::calloc(b->size + 8, 1);  // the slack is never relied on
-    if (!w.empty()) std::memcpy(b->data, w.data(), w.size());
-    if (!l.empty()) std::memcpy(b->data + w.size(), l.data(), l.size());
-    b->hwnd = hwnd;
-    *wp = w.empty() ? (WPARAM)(uintptr_t)(uint32_t)wValue : (WPARAM)b->data;
-    *lp = l.empty() ? (LPARAM)lValue : (LPARAM)(b->data + w.size());
-    b->keyW = w.empty() ? 0 : (uintptr_t)*wp;
-    b->keyL = l.empty() ? 0 : (uintptr_t)*lp;
-    EnterCriticalSection(&m_lock);
-    if (b->keyW) m_byPtr[b->keyW] = b;
-    if (b->keyL) m_byPtr[b->keyL] = b;
-    ++m_held;
-    LeaveCriticalSection(&m_lock);
+  // Posts message WM_USER + f.code of the given form: a block parameter points to a
+  // copy of its part (null when the part is empty), a number parameter is the
+  // frame's value. False when memory for the block could not be had: nothing was
+  // posted and the link must close.
+  bool Deliver(HWND hwnd, const feedproto::Frame& f, const feedpayload::MessageForm& form) {
+    using feedpayload::kBlockParam;
+    WPARAM wp = form.w == kBlockParam ? 0 : (WPARAM)(uintptr_t)(uint32_t)f.wValue;
+    LPARAM lp = form.l == kBlockParam ? 0 : (LPARAM)f.lValue;
+    const UINT message = WM_USER + f.code;
+    Block* b = nullptr;
+    const size_t size = f.w.size() + f.l.size();
+    if (size > 0) {
+      b = new (std::nothrow) Block;
+      if (!b) return false;
+      b->data = (uint8_t*)std::calloc(size + 8, 1);  // the slack is never relied on
+      if (!b->data) {
+        delete b;
+        return false;
+      }
+      if (!f.w.empty()) std::memcpy(b->data, f.w.data(), f.w.size());
+      if (!f.l.empty()) std::memcpy(b->data + f.w.size(), f.l.data(), f.l.size());
+      b->size = size;
+      b->hwnd = hwnd;
+      b->message = message;
+      if (!f.w.empty()) wp = (WPARAM)b->data;
+      if (!f.l.empty()) lp = (LPARAM)(b->data + f.w.size());
+      b->keyW = f.w.empty() ? 0 : (uintptr_t)wp;
+      b->keyL = f.l.empty() ? 0 : (uintptr_t)lp;
+      b->sizeW = f.w.size();
+      b->sizeL = f.l.size();
+    }
     EnsureHook(hwnd);
-    return b;
+    EnterCriticalSection(&m_lock);
+    if (b) {
+      try {
+        if (b->keyW) m_byW[b->keyW] = b;
+        if (b->keyL) m_byL[b->keyL] = b;
+      } catch (const std::bad_alloc&) {
+        m_byW.erase(b->keyW);
+        LeaveCriticalSection(&m_lock);
+        std::free(b->data);
+        delete b;
+        return false;
+      }
+      ++m_held;
+      m_heldBytes += size;
+    }
+    // Posted under the lock, so the flow count and the queue agree.
+    if (PostMessageA(hwnd, message, wp, lp)) {
+      ++m_posted;
+      if (m_posted - m_flowPosted >= kFlowStep) PostFlowMarkerLocked(hwnd);
+    } else if (b) {
+      Release(b);
+    }
+    LeaveCriticalSection(&m_lock);
+    return true;
   }
 
-  // The message could not be posted: nobody will read the block.
-  void Discard(void* handle) {
-    EnterCriticalSection(&m_lock);
-    Release((Block*)handle);
-    LeaveCriticalSection(&m_lock);
+  // Waits while too much is outstanding; false when the link is stopped first.
+  bool WaitForRoom(HWND hwnd, volatile LONG* stop) {
+    for (;;) {
+      EnterCriticalSection(&m_lock);
+      bool full = m_posted - m_flowAcked > kMaxInFlight || m_heldBytes > kMaxHeldBytes;
+      if (full && m_flowPosted != m_posted) PostFlowMarkerLocked(hwnd);
+      LeaveCriticalSection(&m_lock);
+      if (!full) return true;
+      if (*stop) return false;
+      WaitForSingleObject(m_room, 100);
+    }
   }
 
   int Held() {
     EnterCriticalSection(&m_lock);
     int n = m_held;
+    LeaveCriticalSection(&m_lock);
+    return n;
+  }
+
+  // The size of the part that starts at `address`, 0 when it is not one of ours.
+  size_t SizeOf(const void* address) {
+    EnterCriticalSection(&m_lock);
+    size_t n = 0;
+    uintptr_t key = (uintptr_t)address;
+    if (Block* b = Find(m_byW, key)) n = b->sizeW;
+    else if (Block* c = Find(m_byL, key)) n = c->sizeL;
     LeaveCriticalSection(&m_lock);
     return n;
   }
@@ -86,12 +155,21 @@ class CBlockPool {
       if (it != m_batches.end()) {
         for (Block* b : it->second) Release(b);
         m_batches.erase(it);
+        SetEvent(m_room);
       }
       m_markerOutstanding = false;
-    } else if (!m_byPtr.empty()) {
-      Block* b = Find((uintptr_t)m->wParam);
-      if (!b) b = Find((uintptr_t)m->lParam);
-      if (b && b->state == kPosted && m->hwnd == b->hwnd) {
+    } else if (m->message == m_flowMarker && m_flowMarker != 0) {
+      uint32_t seq = (uint32_t)m->lParam;
+      if ((int32_t)(seq - m_flowAcked) > 0) m_flowAcked = seq;
+      SetEvent(m_room);
+    } else if (m->message >= WM_USER && (!m_byW.empty() || !m_byL.empty())) {
+      // Only the parameters that are blocks of this message can be ours; a number
+      // that happens to equal a block's address is not taken for it.
+      feedpayload::MessageForm form = feedpayload::FormOfMessage(m_library, m->message - WM_USER);
+      Block* b = nullptr;
+      if (form.known && form.w == feedpayload::kBlockParam) b = Find(m_byW, (uintptr_t)m->wParam);
+      if (!b && form.known && form.l == feedpayload::kBlockParam) b = Find(m_byL, (uintptr_t)m->lParam);
+      if (b && b->state == kPosted && m->hwnd == b->hwnd && m->message == b->message) {
         b->state = kRetrieved;
         m_retrieved.push_back(b);
       }
@@ -116,20 +194,28 @@ class CBlockPool {
     uint8_t* data = nullptr;
     size_t size = 0;
     HWND hwnd = nullptr;
+    UINT message = 0;
     uintptr_t keyW = 0, keyL = 0;
+    size_t sizeW = 0, sizeL = 0;
     State state = kPosted;
   };
+  typedef std::unordered_map<uintptr_t, Block*> BlockMap;
 
-  Block* Find(uintptr_t key) {
+  static Block* Find(const BlockMap& map, uintptr_t key) {
     if (!key) return nullptr;
-    auto it = m_byPtr.find(key);
-    return it == m_byPtr.end() ? nullptr : it->second;
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
+  }
+
+  void PostFlowMarkerLocked(HWND hwnd) {
+    if (PostMessageA(hwnd, m_flowMarker, 0, (LPARAM)m_posted)) m_flowPosted = m_posted;
   }
 
   void Release(Block* b) {
-    if (b->keyW) m_byPtr.erase(b->keyW);
-    if (b->keyL) m_byPtr.erase(b->keyL);
+    if (b->keyW) m_byW.erase(b->keyW);
+    if (b->keyL) m_byL.erase(b->keyL);
     --m_held;
+    m_heldBytes -= b->size;
     if (m_poison) {
       std::memset(b->data, 0xDD, b->size + 8);
       m_quarantine.push_back(b->data);
@@ -150,14 +236,21 @@ class CBlockPool {
   void EnsureHook(HWND hwnd);
 
   CRITICAL_SECTION m_lock;
+  feedpayload::FeedLibrary m_library = feedpayload::kForexLibrary;
   UINT m_marker = 0;
+  UINT m_flowMarker = 0;
   bool m_poison = false;
   int m_held = 0;
-  std::unordered_map<uintptr_t, Block*> m_byPtr;
+  size_t m_heldBytes = 0;
+  BlockMap m_byW, m_byL;
   std::vector<Block*> m_retrieved, m_dispatched;
   std::map<uint32_t, std::vector<Block*>> m_batches;
   uint32_t m_nextBatch = 1;
   bool m_markerOutstanding = false;
+  // Messages posted, the count the last flow marker carried, the count the last
+  // retrieved one carried.
+  uint32_t m_posted = 0, m_flowPosted = 0, m_flowAcked = 0;
+  HANDLE m_room = nullptr;  // set whenever outstanding work was taken
   std::deque<uint8_t*> m_quarantine;
   size_t m_quarantineBytes = 0;
   // The hook belongs to the thread that sets it and goes with it, so it is set by a
@@ -397,6 +490,8 @@ void CFeedLink::Disconnect() {
 
 int CFeedLink::BlocksHeld() const { return g_pool.Held(); }
 
+size_t CFeedLink::BlockSize(const void* address) const { return g_pool.SizeOf(address); }
+
 void CFeedLink::StopThread() {
   EnterCriticalSection(&m_lock);
   Thread* t = m_thread;
@@ -477,8 +572,22 @@ bool CFeedLink::OpenStream(Thread* t, UINT_PTR s, std::vector<uint8_t>* early) {
   return ok;
 }
 
+// A frame the terminal must not be given: shown in a debug build only.
+void LogDroppedFrame(bool forex, const feedproto::Frame& f) {
+#ifndef NDEBUG
+  char text[160];
+  wsprintfA(text, "%s: frame of message %u (w %u bytes, l %u bytes) does not fit; link closed\n",
+            forex ? "MobrClient" : "TuvaClientDll", (unsigned)f.code, (unsigned)f.w.size(), (unsigned)f.l.size());
+  OutputDebugStringA(text);
+#else
+  (void)forex;
+  (void)f;
+#endif
+}
+
 void CFeedLink::Run(Thread* t) {
   const int timeout = TimeoutMs();
+  const feedpayload::FeedLibrary library = m_forex ? feedpayload::kForexLibrary : feedpayload::kFuturesLibrary;
   SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
   std::vector<uint8_t> early;
   bool ok = s != INVALID_SOCKET && OpenStream(t, s, &early);
@@ -488,54 +597,67 @@ void CFeedLink::Run(Thread* t) {
   std::vector<uint8_t> buf(64 * 1024);
   bool loggedIn = false, refused = false;
   DWORD start = GetTickCount();
-  if (ok && !early.empty()) ok = decoder.Feed(early.data(), early.size());
-  bool pending = ok && !early.empty();
-  while (ok && !t->stop) {
-    if (!loggedIn && (int)(GetTickCount() - start) > timeout) {
-      ok = false;
-      break;
-    }
-    if (!pending) {
-      fd_set rd;
-      FD_ZERO(&rd);
-      FD_SET(s, &rd);
-      timeval tv = {0, 100000};
-      int n = select(0, &rd, nullptr, nullptr, &tv);
-      if (n < 0) ok = false;
-      if (n <= 0) continue;
-      int got = recv(s, (char*)buf.data(), (int)buf.size(), 0);
-      if (got <= 0 || !decoder.Feed(buf.data(), (size_t)got)) {
+  try {
+    if (ok && !early.empty()) ok = decoder.Feed(early.data(), early.size());
+    bool pending = ok && !early.empty();
+    while (ok && !t->stop) {
+      if (!loggedIn && (int)(GetTickCount() - start) > timeout) {
         ok = false;
         break;
       }
-    }
-    pending = false;
-    feedproto::Frame f;
-    while (ok && decoder.Next(f)) {
-      if (!loggedIn) {
-        if (f.type == feedproto::kWelcome) {
-          loggedIn = true;
-          EnterCriticalSection(&m_lock);
-          t->socket = s;
-          t->connected = !t->stop;
-          if (t->connected) SendPendingLocked(t);
-          LeaveCriticalSection(&m_lock);
-        } else {
-          refused = f.type == feedproto::kRefused;
+      // Nothing more is read while the terminal is behind: the server is held back
+      // by TCP, and memory stays bounded.
+      if (loggedIn && !g_pool.WaitForRoom(t->hwnd, &t->stop)) break;
+      if (!pending) {
+        fd_set rd;
+        FD_ZERO(&rd);
+        FD_SET(s, &rd);
+        timeval tv = {0, 100000};
+        int n = select(0, &rd, nullptr, nullptr, &tv);
+        if (n < 0) ok = false;
+        if (n <= 0) continue;
+        int got = recv(s, (char*)buf.data(), (int)buf.size(), 0);
+        if (got <= 0 || !decoder.Feed(buf.data(), (size_t)got)) {
           ok = false;
+          break;
         }
-        continue;
       }
-      if (f.type != feedproto::kMessage || t->stop) continue;
-      if (f.w.empty() && f.l.empty()) {
-        PostMessageA(t->hwnd, WM_USER + f.code, (WPARAM)(uint32_t)f.wValue, (LPARAM)f.lValue);
-        continue;
+      pending = false;
+      feedproto::Frame f;
+      // One frame at a time once logged in, so the pacing above sees every post.
+      while (ok && decoder.Next(f)) {
+        if (!loggedIn) {
+          if (f.type == feedproto::kWelcome) {
+            loggedIn = true;
+            EnterCriticalSection(&m_lock);
+            t->socket = s;
+            t->connected = !t->stop;
+            if (t->connected) SendPendingLocked(t);
+            LeaveCriticalSection(&m_lock);
+          } else {
+            refused = f.type == feedproto::kRefused;
+            ok = false;
+          }
+          continue;
+        }
+        if (f.type != feedproto::kMessage || t->stop) continue;
+        feedpayload::MessageForm form = feedpayload::FormOfMessage(library, f.code);
+        if (!form.known ||
+            !feedpayload::MessageFits(library, f.code, feedpayload::Part(f.w), feedpayload::Part(f.l), f.wValue,
+                                      f.lValue)) {
+          LogDroppedFrame(m_forex, f);
+          ok = false;
+          break;
+        }
+        if (!g_pool.Deliver(t->hwnd, f, form)) {
+          ok = false;
+          break;
+        }
+        if (!g_pool.WaitForRoom(t->hwnd, &t->stop)) break;
       }
-      WPARAM wp;
-      LPARAM lp;
-      void* block = g_pool.Add(f.w, f.l, t->hwnd, &wp, &lp, f.wValue, f.lValue);
-      if (!PostMessageA(t->hwnd, WM_USER + f.code, wp, lp)) g_pool.Discard(block);
     }
+  } catch (const std::bad_alloc&) {
+    ok = false;  // a frame or block that cannot be held ends the link like a lost one
   }
   EnterCriticalSection(&m_lock);
   t->connected = false;

@@ -17,6 +17,8 @@ class CFeedLink {
   int Request(unsigned command, const void* block, size_t size);
   void Disconnect();
   int BlocksHeld() const;
+  // The size of the part of a held block that starts at the address; 0 otherwise.
+  size_t BlockSize(const void* address) const;
 
  private:
   struct Thread;

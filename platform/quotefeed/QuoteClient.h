@@ -19,6 +19,9 @@
 //   16, 17  information titles (WM_USER+220) and one text (WM_USER+221).
 //   0xFFFF  disconnect (no message follows).
 //   0x7F00  test aid: writes the number of blocks still held into the int at block.
+//   0x7F01  the size of a block the library handed over and still holds: block is
+//           a QuoteBlockQuery; its size is set to the number of bytes of the
+//           parameter's block that starts at `address`, 0 for any other address.
 // The server also sends on its own: the news titles (WM_USER+223), the live stream
 // (WM_USER+201) and pushed commentary (WM_USER+222). A link lost after the log-in
 // posts WM_USER+210 with wParam 0.
@@ -31,9 +34,22 @@
 //           123 to 125 are normally issued right after 120; they wait for the log-in.
 //   127, 128, 129  ticks, minutes, bars (WM_USER+65, +66, +67).
 //   121     disconnect (no message follows).
-//   0x7F00  test aid, as for GetFreInfo.
+//   0x7F00, 0x7F01  as for GetFreInfo.
 // A refused log-in posts WM_USER+90 with 5; a link lost after the log-in posts
 // WM_USER+90 with 4 and then WM_USER+92.
+//
+// What is handed over: only the messages listed above, each only when its blocks
+// fit its layout for the counts they carry (FeedMessageCheck.h). A parameter whose
+// form is a block is a pointer to the bytes that came (null for an empty block),
+// never a number from the server; one whose form is a number is that number. A
+// frame that does not fit (or any other message number) is not posted: the
+// library closes the link as if the server had dropped it, with the one message
+// that says so (WM_USER+210 with 0, or WM_USER+90 with 4 and WM_USER+92).
+//
+// Flow: a link stops reading from the server while more than 64 of its messages
+// are posted and not yet retrieved by the window's thread, or its blocks still
+// held pass 32 MiB; TCP then holds the server back until the terminal catches up.
+// A block that cannot be allocated closes the link the same way.
 //
 // Blocks: every wParam/lParam pointer stays valid and unchanged until the terminal's
 // window and the windows it re-posts the same message to (on the same thread) have
@@ -87,6 +103,13 @@ enum FeedCommand {
 };
 
 #define QUOTEFEED_CMD_BLOCKS_HELD 0x7F00
+#define QUOTEFEED_CMD_BLOCK_SIZE 0x7F01
+
+// The block of command 0x7F01.
+struct QuoteBlockQuery {
+  const void* address;
+  unsigned int size;
+};
 
 #ifdef _WIN32
 // Exported undecorated through MobrClient.def and TuvaClientDll.def.

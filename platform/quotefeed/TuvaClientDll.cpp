@@ -34,6 +34,10 @@ extern "C" int __cdecl QhInterface(int command, void* block) {
     case QUOTEFEED_CMD_BLOCKS_HELD:
       if (block) *(int*)block = Link().BlocksHeld();
       return block ? 1 : 0;
+    case QUOTEFEED_CMD_BLOCK_SIZE:
+      if (!block) return 0;
+      ((QuoteBlockQuery*)block)->size = (unsigned int)Link().BlockSize(((QuoteBlockQuery*)block)->address);
+      return 1;
     default:
       return 0;
   }

@@ -35,6 +35,7 @@ class FeedSession {
   bool WantsClose(time_t now) const;
 
   MarketSim& Sim() { return m_sim; }
+  bool LoggedIn() const { return m_loggedIn; }
 
  private:
   void OnHello(const feedproto::Frame& in, std::vector<feedproto::Frame>& out);

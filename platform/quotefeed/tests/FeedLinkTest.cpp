@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -143,12 +144,16 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m >= WM_USER + 60 && m <= WM_USER + 230) {
-    for (const Received& r : g_received) {
+    // The newest message with these parameters is the one re-posted (a block's
+    // address may come again once it was released).
+    for (size_t i = g_received.size(); i-- > 0;) {
+      const Received& r = g_received[i];
       if (r.msg != m || r.w != w || r.l != l) continue;
       ++g_viewChecks;
       if ((!r.wCopy.empty() && std::memcmp((const void*)w, r.wCopy.data(), r.wCopy.size()) != 0) ||
           (!r.lCopy.empty() && std::memcmp((const void*)l, r.lCopy.data(), r.lCopy.size()) != 0))
         g_viewFaults.push_back("block changed before the view read it: message " + std::to_string(m - WM_USER));
+      break;
     }
     return 0;
   }
@@ -546,4 +551,212 @@ TEST_F(FeedLinkTest, UnusableProxySettingsConnectDirectly) {
     EXPECT_EQ(Tunnels("http-open"), before) << p->kind;
     GetFreInfo(0xFFFF, nullptr);
   }
+}
+
+// ---- a hostile server ---------------------------------------------------------
+
+namespace {
+
+// One order to the quote server's control port, and its answer.
+std::string Order(const std::string& line) {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons((u_short)Port("control-ok"));
+  addr.sin_addr.s_addr = inet_addr("127.0.0.1");
+  std::string reply;
+  if (s != INVALID_SOCKET && connect(s, (sockaddr*)&addr, sizeof addr) == 0) {
+    std::string text = line + "\n";
+    send(s, text.data(), (int)text.size(), 0);
+    char c;
+    while (recv(s, &c, 1, 0) == 1 && c != '\n') reply += c;
+  }
+  if (s != INVALID_SOCKET) closesocket(s);
+  WSACleanup();
+  return reply;
+}
+
+// The control port answers while this thread waits for it; the test window's
+// messages wait meanwhile, as a busy terminal's would.
+struct PendingOrder {
+  std::string line, reply;
+  HANDLE thread = nullptr;
+  static DWORD WINAPI Main(void* p) {
+    PendingOrder* o = (PendingOrder*)p;
+    o->reply = Order(o->line);
+    return 0;
+  }
+  void Start(const std::string& l) {
+    line = l;
+    thread = CreateThread(nullptr, 0, Main, this, 0, nullptr);
+  }
+  bool Done(DWORD ms = 0) { return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0; }
+  ~PendingOrder() {
+    if (thread) {
+      WaitForSingleObject(thread, 120000);
+      CloseHandle(thread);
+    }
+  }
+};
+
+int BlocksHeld(bool forex) {
+  int held = -1;
+  (forex ? GetFreInfo : QhInterface)(QUOTEFEED_CMD_BLOCKS_HELD, &held);
+  return held;
+}
+
+unsigned BlockSizeOf(bool forex, const void* address) {
+  QuoteBlockQuery q = {address, 0xFFFFFFFF};
+  (forex ? GetFreInfo : QhInterface)(QUOTEFEED_CMD_BLOCK_SIZE, &q);
+  return q.size;
+}
+
+}  // namespace
+
+class HostileServerTest : public FeedLinkTest {
+ protected:
+  void SetUp() override {
+    FeedLinkTest::SetUp();
+    ASSERT_NE(Port("control-ok"), 0) << "the quote server's control port";
+  }
+
+  // A fresh log-in to the hostile port of one library; true once its code list came.
+  bool LogIn(bool forex) {
+    g_received.clear();
+    if (forex) {
+      ConnectForex(Port("forex-hostile"));
+      return WaitFor(kMsgForexCodeList, 5000) != nullptr;
+    }
+    ConnectFutures(Port("futures-hostile"));
+    return WaitFor(kMsgFuturesCodeList, 5000) != nullptr;
+  }
+
+  // Sends one order while the messages it causes are handled here.
+  std::string Send(const std::string& line) {
+    PendingOrder o;
+    o.Start(line);
+    while (!o.Done(10)) Pump(10);
+    return o.reply;
+  }
+};
+
+// Every frame that does not fit ends its link with the one notice of a lost link,
+// and nothing of it, nor anything after it, reaches the window.
+TEST_F(HostileServerTest, FramesThatDoNotFitAreNeverPostedAndCloseTheLink) {
+  for (bool forex : {true, false}) {
+    const char* kind = forex ? "forex" : "futures";
+    ASSERT_TRUE(LogIn(forex)) << kind;
+    std::string count = Send(std::string(kind) + " count");
+    ASSERT_EQ(count.compare(0, 3, "ok "), 0) << count;
+    int cases = std::atoi(count.c_str() + 3);
+    ASSERT_GT(cases, 30);
+    for (int i = 0; i < cases; ++i) {
+      if (i > 0) ASSERT_TRUE(LogIn(forex)) << kind << " case " << i;
+      size_t before = g_received.size();
+      ASSERT_EQ(Send(std::string(kind) + " case " + std::to_string(i)), "ok") << kind << " case " << i;
+      const Received* lost = forex ? WaitFor(kMsgForexLinkError, 5000, 0) : WaitFor(kMsgFuturesReset, 5000);
+      ASSERT_NE(lost, nullptr) << kind << " case " << i << ": the link closes";
+      Pump(50);
+      for (size_t k = before; k < g_received.size(); ++k) {
+        UINT m = g_received[k].msg - WM_USER;
+        bool notice = forex ? m == kMsgForexLinkError && g_received[k].w == 0
+                            : (m == kMsgFuturesError && g_received[k].w == 4) || m == kMsgFuturesReset;
+        bool stream = forex ? m == kMsgForexRealtime || m == kMsgPushedMessage || m == kMsgForexSnapshot ||
+                                  m == kMsgNewsTitles
+                            : m == kMsgFuturesRealtime;
+        EXPECT_TRUE(notice || stream) << kind << " case " << i << " posted message " << m;
+      }
+      EXPECT_EQ(Count(forex ? kMsgForexLinkError : kMsgFuturesError), 1) << kind << " case " << i;
+    }
+  }
+}
+
+// Frames as large as their counts allow are handed over whole, each block with the
+// size the library reports for it.
+TEST_F(HostileServerTest, LargeFramesArriveWholeWithTheirSizes) {
+  struct Case {
+    bool forex;
+    UINT msg;
+    size_t wSize, lSize;
+  } cases[] = {
+      {true, kMsgForexMinutes, 6 + 4 * 65535, 2},
+      {true, kMsgForexRealtime, 4 + 10 * 65535, 0},
+      {true, kMsgNewsTitles, 110 * 65535, 4},
+      {false, kMsgFuturesMinutes, 10 * 65535, 12},
+      {false, kMsgFuturesRealtime, 36 * 65535, 0},
+  };
+  for (bool forex : {true, false}) {
+    ASSERT_TRUE(LogIn(forex));
+    std::string count = Send(std::string(forex ? "forex" : "futures") + " large count");
+    int large = std::atoi(count.c_str() + 3);
+    for (int i = 0; i < large; ++i)
+      ASSERT_EQ(Send(std::string(forex ? "forex" : "futures") + " large " + std::to_string(i)), "ok");
+    for (const Case& c : cases) {
+      if (c.forex != forex) continue;
+      // The server has written them; the library may still be reading.
+      const Received* r = nullptr;
+      DWORD start = GetTickCount();
+      while (!r && GetTickCount() - start < 10000) {
+        for (const Received& x : g_received)
+          if (x.msg == WM_USER + c.msg && x.wCopy.size() == c.wSize) r = &x;
+        if (!r) Pump(20);
+      }
+      ASSERT_NE(r, nullptr) << c.msg;
+      EXPECT_EQ(r->lCopy.size(), c.lSize) << c.msg;
+    }
+    EXPECT_EQ(Count(forex ? kMsgForexLinkError : kMsgFuturesError), 0);
+  }
+}
+
+// The library answers the size of each block it holds, for its start only.
+TEST_F(HostileServerTest, BlockSizesAreKnownForHeldBlocksOnly) {
+  ASSERT_TRUE(LogIn(false));
+  QhInterface(127, (void*)"cu0601\0\0");
+  MSG m;
+  bool checked = false;
+  DWORD start = GetTickCount();
+  while (!checked && GetTickCount() - start < 5000) {
+    // Only the reply is taken from the queue, so it is looked at before its handler.
+    if (!PeekMessageA(&m, m_main, WM_USER + kMsgFuturesTicks, WM_USER + kMsgFuturesTicks, PM_REMOVE)) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      continue;
+    }
+    const uint8_t* w = (const uint8_t*)m.wParam;
+    const uint8_t* l = (const uint8_t*)m.lParam;
+    EXPECT_EQ(BlockSizeOf(false, l), kFuturesSeriesParamSize);
+    EXPECT_EQ(BlockSizeOf(false, w), 22u * GetU32(l, 8));
+    EXPECT_EQ(BlockSizeOf(false, w + 1), 0u) << "inside a block is not a block";
+    EXPECT_EQ(BlockSizeOf(true, w), 0u) << "the other library's";
+    EXPECT_EQ(BlockSizeOf(false, &m), 0u);
+    DispatchMessageA(&m);
+    checked = true;
+  }
+  EXPECT_TRUE(checked);
+}
+
+// A window that falls behind holds the link back: what the library holds stays
+// bounded while the server floods, and everything held is delivered afterwards.
+TEST_F(HostileServerTest, AFloodIsHeldBackWhileTheWindowIsBusy) {
+  ASSERT_TRUE(LogIn(true));
+  Pump(200);
+  PendingOrder flood;
+  flood.Start("forex flood 2 20000");  // large messages: few of them fill the sockets
+  // No pumping meanwhile: the window's thread is busy. The library fills up to its
+  // bound at once; a flood it did not hold back would pass it within moments.
+  int most = 0;
+  DWORD start = GetTickCount();
+  while (most < 40 && GetTickCount() - start < 10000) {
+    most = std::max(most, BlocksHeld(true));
+    Sleep(5);
+  }
+  EXPECT_GE(most, 40) << "the flood reached the library";
+  for (DWORD at = GetTickCount(); GetTickCount() - at < 1000; Sleep(5)) most = std::max(most, BlocksHeld(true));
+  EXPECT_LE(most, 64 + 16) << "at most the messages in flight, and a few of the live stream";
+  while (!flood.Done(10)) Pump(10);
+  ASSERT_EQ(flood.reply.compare(0, 3, "ok "), 0) << flood.reply;
+  Pump(300);
+  EXPECT_GT(Count(kMsgForexRealtime), 40);
+  EXPECT_EQ(Count(kMsgForexLinkError), 0);
 }
