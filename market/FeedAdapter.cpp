@@ -29,6 +29,23 @@ uint8_t ProxyKindFromUse(const char* use) {
 
 uint16_t ForexCodeNumber(const char* code) { return (uint16_t)std::atoi(code ? code : ""); }
 
+namespace {
+
+bool Fits(const char* text, size_t field) { return !text || std::strlen(text) < field; }
+
+}  // namespace
+
+ConnectFieldFit CheckConnectFields(const char* host, const ProxySettings* proxy) {
+  const size_t kHost = sizeof(ConnectFields().serverHost), kText = sizeof(ConnectFields().proxyUser);
+  if (!Fits(host, kHost)) return kServerHostTooLong;
+  if (!proxy || ProxyKindFromUse(proxy->use) == 0) return kConnectFieldsFit;
+  if (!Fits(proxy->address, kHost)) return kProxyHostTooLong;
+  if (std::atoi(proxy->confirm ? proxy->confirm : "") != 1) return kConnectFieldsFit;
+  if (!Fits(proxy->user, kText)) return kProxyUserTooLong;
+  if (!Fits(proxy->pass, kText)) return kProxyPassTooLong;
+  return kConnectFieldsFit;
+}
+
 void BuildConnectBlock(uint8_t* record, uint32_t window, const char* host, int port,
                        const ProxySettings* proxy) {
   ConnectFields c = {};
@@ -60,8 +77,15 @@ void CFeedAdapter::FillRecord(uint8_t* record, uint32_t window, const char* host
   }
 }
 
+ConnectFieldFit CFeedAdapter::CheckFields(const char* host) {
+  if (!m_proxy) return CheckConnectFields(host, nullptr);
+  ProxySettings p = m_proxy->GetProxySettings();
+  return CheckConnectFields(host, &p);
+}
+
 int CFeedAdapter::ConnectForex(uint32_t window, const char* host, int port) {
   if (!m_libraries) return 0;
+  if (CheckFields(host) != kConnectFieldsFit) return -1;
   // A connect still in flight goes on for this link.
   m_bForexOpen = true;
   if (m_libraries->IsForexConnectInFlight()) return 0;
@@ -71,6 +95,7 @@ int CFeedAdapter::ConnectForex(uint32_t window, const char* host, int port) {
 
 int CFeedAdapter::ConnectFutures(uint32_t window, const char* host, int port) {
   if (!m_libraries) return 0;
+  if (CheckFields(host) != kConnectFieldsFit) return -1;
   m_bFuturesOpen = true;
   FillRecord(m_futuresRecord, window, host, port);
   int r = m_libraries->Futures(kFuturesConnect, m_futuresRecord);
@@ -78,6 +103,12 @@ int CFeedAdapter::ConnectFutures(uint32_t window, const char* host, int port) {
   m_libraries->Futures(kFuturesCodeList, nullptr);
   m_libraries->Futures(kFuturesStream, nullptr);
   return r;
+}
+
+feedpayload::Part CFeedAdapter::Block(bool forex, uintptr_t param) const {
+  const uint8_t* address = reinterpret_cast<const uint8_t*>(param);
+  if (!address || !m_libraries) return feedpayload::Part();
+  return feedpayload::Part(address, m_libraries->BlockSize(forex, address));
 }
 
 int CFeedAdapter::Poll() { return m_libraries ? m_libraries->Forex(kForexPoll, nullptr) : 0; }

@@ -7,6 +7,7 @@
 
 #include "market/FeedRequests.h"
 #include "market/MarketTag.h"
+#include "platform/quotefeed/FeedMessageCheck.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/QuoteClient.h"
 
@@ -24,6 +25,13 @@ class IQuoteLibraries {
   // when a previous connect is still in flight (its record must not change).
   virtual bool StartForexConnect(void* record) = 0;
   virtual bool IsForexConnectInFlight() = 0;
+  // The size of the block at `address` that the library posted with a message and
+  // still holds; 0 for any other address.
+  virtual size_t BlockSize(bool forex, const void* address) {
+    (void)forex;
+    (void)address;
+    return 0;
+  }
 };
 
 // The proxy settings as the configuration holds them (texts of the ini file).
@@ -43,7 +51,20 @@ class IProxySource {
   virtual ProxySettings GetProxySettings() = 0;
 };
 
-// Fills a 344-byte connect record (zeroed first). Texts are cut to their fields.
+// Which text of a connect record would not fit its field (63 characters for a
+// host, 99 for the proxy's user and password). The proxy's texts count only when
+// a proxy is used, its user and password only when it asks for them.
+enum ConnectFieldFit {
+  kConnectFieldsFit,
+  kServerHostTooLong,
+  kProxyHostTooLong,
+  kProxyUserTooLong,
+  kProxyPassTooLong,
+};
+ConnectFieldFit CheckConnectFields(const char* host, const ProxySettings* proxy);
+
+// Fills a 344-byte connect record (zeroed first). Texts are cut to their fields:
+// callers check them first.
 void BuildConnectBlock(uint8_t* record, uint32_t window, const char* host, int port,
                        const ProxySettings* proxy);
 // "0" -> 0, "1" -> 4 (HTTP1.1), "2" -> 1 (SOCKS4), "3" -> 2 (SOCKS4A), "4" -> 3 (SOCKS5).
@@ -58,9 +79,12 @@ class CFeedAdapter : public IFeedRequests {
   void SetLibraries(IQuoteLibraries* libraries) { m_libraries = libraries; }
   void SetProxySource(IProxySource* source) { m_proxy = source; }
 
-  // Returns 1 when the connect was started; 0 while the previous one still runs.
+  // Returns 1 when the connect was started; 0 while the previous one still runs;
+  // -1, with nothing connected, when a text would not fit its field (the host, or
+  // the proxy settings: CheckFields says which). No text is ever cut.
   int ConnectForex(uint32_t window, const char* host, int port);
   int ConnectFutures(uint32_t window, const char* host, int port);
+  ConnectFieldFit CheckFields(const char* host);
   int Poll();
   void Disconnect();
   // A link is open from its connect until the next Disconnect. Messages a link
@@ -76,11 +100,17 @@ class CFeedAdapter : public IFeedRequests {
   int RequestInfoList(const char* code, int kind, uint32_t date) override;
   int RequestInfoFile(const char* code, int kind, uint32_t id);
 
+  // A message parameter that points to a block of the forex (or futures) library,
+  // with the size that library gives it: what the decoders may read of it.
+  feedpayload::Part ForexBlock(uintptr_t param) const { return Block(true, param); }
+  feedpayload::Part FuturesBlock(uintptr_t param) const { return Block(false, param); }
+
   const uint8_t* GetForexRecord() const { return m_forexRecord; }
   const uint8_t* GetFuturesRecord() const { return m_futuresRecord; }
 
  private:
   void FillRecord(uint8_t* record, uint32_t window, const char* host, int port);
+  feedpayload::Part Block(bool forex, uintptr_t param) const;
 
   // The forex record's address goes to the connect worker, so it stays in place.
   uint8_t m_forexRecord[feedpayload::kConnectBlockSize];

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "market/FeedDecoders.h"
+#include "market/LiveMinutes.h"
 #include "market/MarketTime.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedWire.h"
@@ -29,6 +30,10 @@ MarketTag ForexMarketOf(uint32_t code) {
   return code / 100 == 14 || code % 100 == 14 ? kMarketJZWH : kMarketGCWH;
 }
 
+bool Fits(uint32_t message, const Part& w, const Part& l, int32_t lValue = 0) {
+  return MessageFits(kForexLibrary, message, w, l, 0, lValue);
+}
+
 }  // namespace
 
 // Shared with the futures decoders: stores one reply of bars in the series of its cycle.
@@ -46,8 +51,9 @@ void StoreKLineReply(CSecurity& record, int cycle, uint32_t count, const KLineBa
   }
 }
 
-int DecodeForexCodeList(CSecurityList& list, const uint8_t* block, FeedLinkFlags& flags) {
-  if (!block) return -1;
+int DecodeForexCodeList(CSecurityList& list, const Part& param, FeedLinkFlags& flags) {
+  if (!Fits(kMsgForexCodeList, Part(), param)) return -1;
+  const uint8_t* block = param.data;
   ForexCodeListHeader h = ReadForexCodeListHeader(block);
   // Whichever link reports first, the list ends up holding both markets.
   if (!flags.futures) list.Clear();
@@ -67,8 +73,9 @@ int DecodeForexCodeList(CSecurityList& list, const uint8_t* block, FeedLinkFlags
   return flags.futures ? 1 : 0;
 }
 
-int DecodeForexSnapshot(CSecurityList& list, const uint8_t* block) {
-  if (!block) return -1;
+int DecodeForexSnapshot(CSecurityList& list, const Part& param) {
+  if (!Fits(kMsgForexSnapshot, Part(), param)) return -1;
+  const uint8_t* block = param.data;
   uint32_t n = feedwire::GetU16(block, 0);
   int updated = 0;
   for (uint32_t i = 0; i < n; ++i) {
@@ -88,11 +95,13 @@ int DecodeForexSnapshot(CSecurityList& list, const uint8_t* block) {
   return updated;
 }
 
-int DecodeForexRealtime(CSecurityList& list, const uint8_t* block, int32_t count) {
+int DecodeForexRealtime(CSecurityList& list, const Part& w, int32_t count) {
   if (count <= 0) return 0;  // nothing to store; the views are told all the same
-  if (!block || (uint32_t)count > kMaxFeedEntries) return -1;
+  if ((uint32_t)count > kMaxFeedEntries || !Fits(kMsgForexRealtime, w, Part(), count)) return -1;
+  const uint8_t* block = w.data;
   int32_t time = feedwire::GetI32(block, 0);
   int updated = 0;
+  CLiveMinutes minutes;
   for (int32_t i = 0; i < count; ++i) {
     ForexRealtimeEntry e = ReadForexRealtimeEntry(block + kForexRealtimeHeaderSize + i * kForexRealtimeEntrySize);
     CSecurity* r = FindForex(list, e.code);
@@ -114,18 +123,16 @@ int DecodeForexRealtime(CSecurityList& list, const uint8_t* block, int32_t count
       t.last = q.last;
       ticks.Add(t);
     }
-    CMinuteArray& minutes = r->GetMinuteArray();
-    if (minutes.GetSize() > 0) {
+    if (r->GetMinuteArray().GetSize() > 0) {
       MinuteRecord m = {};
       m.valid = 1;
       m.time = time;
       m.price = q.last;
-      minutes.SetByTime(m);
-      minutes.Clean();
-      minutes.SortByTime();
+      minutes.Set(r, m);
     }
     ++updated;
   }
+  minutes.Store();
   return updated;
 }
 
@@ -141,11 +148,12 @@ std::vector<CString> ReadForexRealtimeCodes(const uint8_t* block, int32_t count)
   return codes;
 }
 
-int DecodeForexTicks(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!block || !param) return -1;
+int DecodeForexTicks(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgForexTicks, w, l)) return -1;
+  const uint8_t* block = w.data;
   uint32_t n = feedwire::GetU32(block, 0);
   if (n > kMaxFeedEntries) return -1;
-  CSecurity* r = FindForex(list, feedwire::GetU16(param, 0));
+  CSecurity* r = FindForex(list, feedwire::GetU16(l.data, 0));
   if (!r) return 0;
   CTickArray& ticks = r->GetTickArray();
   for (uint32_t i = 0; i < n; ++i) {
@@ -158,28 +166,30 @@ int DecodeForexTicks(CSecurityList& list, const uint8_t* block, const uint8_t* p
   return 1;
 }
 
-int DecodeForexMinutes(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!block || !param) return -1;
+int DecodeForexMinutes(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgForexMinutes, w, l)) return -1;
+  const uint8_t* block = w.data;
   uint32_t start = feedwire::GetU32(block, 0);
   uint32_t n = feedwire::GetU16(block, 4);
-  CSecurity* r = FindForex(list, feedwire::GetU16(param, 0));
+  CSecurity* r = FindForex(list, feedwire::GetU16(l.data, 0));
   if (!r) return 0;
   CMinuteArray& minutes = r->GetMinuteArray();
+  // The whole reply is written in place, after one growth.
+  MinuteRecord* out = minutes.AppendUninitialized((int)n);
   for (uint32_t i = 0; i < n; ++i) {
-    MinuteRecord m = {};
-    m.valid = 1;
-    m.time = (int32_t)(start + 60 * i);
     // The only unsigned prices of this library.
-    m.price = (float)feedwire::GetU32(block, kForexMinutesHeaderSize + i * kForexMinuteEntrySize) * kForexScale;
-    minutes.Add(m);
+    float price = (float)feedwire::GetU32(block, kForexMinutesHeaderSize + i * kForexMinuteEntrySize) * kForexScale;
+    out[i] = MinuteRecord{1, (int32_t)(start + 60 * i), 0, 0, price, 0, 0};
   }
   minutes.SortByTime();
   minutes.Clean();
   return 1;
 }
 
-int DecodeForexKLines(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!block || !param) return -1;
+int DecodeForexKLines(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgForexKLines, w, l)) return -1;
+  const uint8_t* block = w.data;
+  const uint8_t* param = l.data;
   uint32_t n = feedwire::GetU32(block, 0);
   uint32_t period = feedwire::GetU16(param, 2);
   // A period the terminal never asks for must not land in the day series.
@@ -201,9 +211,10 @@ int DecodeForexKLines(CSecurityList& list, const uint8_t* block, const uint8_t* 
   return 1;
 }
 
-int DecodeInfoTitles(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!block || !param) return -1;
-  InfoTitlesParam p = ReadInfoTitlesParam(param);
+int DecodeInfoTitles(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgInfoTitles, w, l) || !w.data) return -1;
+  const uint8_t* block = w.data;
+  InfoTitlesParam p = ReadInfoTitlesParam(l.data);
   if (p.count > kMaxFeedEntries) return -1;
   if (p.kind != 1 && p.kind != 2) return 0;
   CSecurity* r = FindForex(list, p.code);
@@ -233,10 +244,11 @@ int DecodeInfoTitles(CSecurityList& list, const uint8_t* block, const uint8_t* p
   return 1;
 }
 
-int DecodeNewsTitles(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!param) return -1;
-  uint32_t n = feedwire::GetU32(param, 0);
-  if (n > kMaxFeedEntries || (n > 0 && !block)) return -1;
+int DecodeNewsTitles(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgNewsTitles, w, l)) return -1;
+  const uint8_t* block = w.data;
+  uint32_t n = feedwire::GetU32(l.data, 0);
+  if (n > kMaxFeedEntries) return -1;
   CInfoArray& news = list.GetNewsArray();
   for (uint32_t i = 0; i < n; ++i) {
     NewsTitleEntry e = ReadNewsTitleEntry(block + i * kNewsTitleEntrySize);
@@ -252,17 +264,18 @@ int DecodeNewsTitles(CSecurityList& list, const uint8_t* block, const uint8_t* p
   return (int)n;
 }
 
-InfoContentAction DecodeInfoContent(CSecurityList& list, const uint8_t* text, const uint8_t* param) {
+InfoContentAction DecodeInfoContent(CSecurityList& list, const Part& text, const Part& l) {
   InfoContentAction a;
-  if (!param) return a;
-  InfoContentParam p = ReadInfoContentParam(param);
-  if (p.length > (8u << 20) || (p.length > 0 && !text)) return a;
+  // The text's length is its block's size: nothing past the bytes that came is
+  // ever written or shown.
+  if (!Fits(kMsgInfoContent, text, l)) return a;
+  InfoContentParam p = ReadInfoContentParam(l.data);
   a.valid = true;
   std::snprintf(a.code, sizeof a.code, "%u", p.code);
   a.kind = p.kind;
   a.id = p.id;
-  a.text = text;
-  a.length = p.length;
+  a.text = text.data;
+  a.length = (uint32_t)text.size;
   a.isNews = p.code == 9999 && p.kind == 5;
   if (a.isNews) a.what = InfoContentAction::kNews;
   CSecurity* r = FindRecord(list, a.code);
@@ -280,16 +293,22 @@ InfoContentAction DecodeInfoContent(CSecurityList& list, const uint8_t* text, co
   return a;
 }
 
-bool DecodePushedMessage(const uint8_t* text, const uint8_t* param, PushedMessage& out) {
-  if (!param) return false;
-  PushedMessageParam p = ReadPushedMessageParam(param);
-  if (p.length > 0 && !text) return false;
+bool DecodePushedMessage(const Part& text, const Part& l, PushedMessage& out) {
+  if (!Fits(kMsgPushedMessage, text, l)) return false;
+  PushedMessageParam p = ReadPushedMessageParam(l.data);
   out.time = (int32_t)p.time;
   out.shown = 0;
-  uint32_t n = p.length < sizeof out.text - 1 ? p.length : (uint32_t)sizeof out.text - 1;
-  if (n) std::memcpy(out.text, text, n);
+  size_t n = text.size < sizeof out.text - 1 ? text.size : sizeof out.text - 1;
+  if (n) std::memcpy(out.text, text.data, n);
   out.text[n] = 0;
   return true;
+}
+
+void KeepPushedMessage(CArray<PushedMessage, const PushedMessage&>& messages, const PushedMessage& m, int limit) {
+  if (limit < 1) return;
+  INT_PTR excess = messages.GetSize() - (limit - 1);
+  if (excess > 0) messages.RemoveAt(0, excess);
+  messages.Add(m);
 }
 
 const char* ForexLinkErrorText() { return "网络异常中断，请重新连接!"; }

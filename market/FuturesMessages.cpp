@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "market/FeedDecoders.h"
+#include "market/LiveMinutes.h"
 #include "market/MarketTime.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedWire.h"
@@ -17,6 +18,10 @@ CSecurity* FindFutures(CSecurityList& list, const char* code) {
   int index = -1;
   if (!code[0] || !list.Lookup(code, nullptr, &index)) return nullptr;
   return list.GetRecordAt(index);
+}
+
+bool Fits(uint32_t message, const Part& w, const Part& l, int32_t lValue = 0) {
+  return MessageFits(kFuturesLibrary, message, w, l, 0, lValue);
 }
 
 MarketTag FuturesMarketOf(char exchange) {
@@ -51,9 +56,10 @@ int FindFirstDigit(const char* code) {
   return -1;
 }
 
-void StoreFuturesNameTable(FuturesNameTable& table, const uint8_t* block, int32_t length) {
-  if (!block || length <= 0 || (uint32_t)length > kMaxFeedEntries * kNameTableEntrySize) return;
-  table.bytes.assign(block, block + length);
+void StoreFuturesNameTable(FuturesNameTable& table, const Part& w, int32_t length) {
+  if (length <= 0 || (uint32_t)length > kMaxFeedEntries * kNameTableEntrySize) return;
+  if (!Fits(kMsgFuturesNameTable2, w, Part(), length)) return;
+  table.bytes.assign(w.data, w.data + length);
   table.count = length / (int32_t)kNameTableEntrySize;
 }
 
@@ -70,11 +76,12 @@ void FuturesNameFromTable(const FuturesNameTable& table, const char* code, char*
   }
 }
 
-int DecodeFuturesCodeList(CSecurityList& list, const uint8_t* block, const uint8_t* param,
-                          FuturesNameTable& names, FeedLinkFlags& flags) {
-  if (!param) return -1;
-  uint32_t n = feedwire::GetU32(param, 4);
-  if (n == 0 || n > kMaxFeedEntries || !block) return -1;
+int DecodeFuturesCodeList(CSecurityList& list, const Part& w, const Part& l, FuturesNameTable& names,
+                          FeedLinkFlags& flags) {
+  if (!Fits(kMsgFuturesCodeList, w, l)) return -1;
+  const uint8_t* block = w.data;
+  uint32_t n = feedwire::GetU32(l.data, 4);
+  if (n == 0 || n > kMaxFeedEntries) return -1;
   if (!flags.forex) list.Clear();
   for (uint32_t i = 0; i < n; ++i) {
     FuturesCodeEntry e = ReadFuturesCodeEntry(block + i * kFuturesCodeEntrySize);
@@ -112,10 +119,11 @@ int DecodeFuturesCodeList(CSecurityList& list, const uint8_t* block, const uint8
   return flags.forex ? 1 : 0;
 }
 
-int DecodeFuturesTicks(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!param) return -1;
-  FuturesSeriesParam p = ReadFuturesSeriesParam(param);
-  if (p.count == 0 || p.count > kMaxFeedEntries || !block) return -1;
+int DecodeFuturesTicks(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgFuturesTicks, w, l)) return -1;
+  const uint8_t* block = w.data;
+  FuturesSeriesParam p = ReadFuturesSeriesParam(l.data);
+  if (p.count == 0 || p.count > kMaxFeedEntries) return -1;
   CSecurity* r = FindFutures(list, p.code);
   if (!r) return 0;
   CTickArray& ticks = r->GetTickArray();
@@ -136,33 +144,35 @@ int DecodeFuturesTicks(CSecurityList& list, const uint8_t* block, const uint8_t*
   return 1;
 }
 
-int DecodeFuturesMinutes(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!param) return -1;
-  FuturesSeriesParam p = ReadFuturesSeriesParam(param);
-  if (p.count == 0 || p.count > kMaxFeedEntries || !block) return -1;
+int DecodeFuturesMinutes(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgFuturesMinutes, w, l)) return -1;
+  const uint8_t* block = w.data;
+  FuturesSeriesParam p = ReadFuturesSeriesParam(l.data);
+  if (p.count == 0 || p.count > kMaxFeedEntries) return -1;
   CSecurity* r = FindFutures(list, p.code);
   if (!r) return 0;
   CMinuteArray& minutes = r->GetMinuteArray();
+  // Written in place after one growth; entries without a time are left out.
+  const int at = minutes.GetSize();
+  MinuteRecord* out = minutes.AppendUninitialized((int)p.count);
+  int stored = 0;
   for (uint32_t i = 0; i < p.count; ++i) {
     FuturesMinuteEntry e = ReadFuturesMinuteEntry(block + i * kFuturesMinuteEntrySize);
     if (e.time == 0) continue;
-    MinuteRecord m = {};
-    m.valid = 1;
-    m.time = (int32_t)e.time;
-    m.price = (float)e.price;
-    m.volume = (float)e.volume;
-    minutes.Add(m);
+    out[stored++] = MinuteRecord{1, (int32_t)e.time, 0, 0, (float)e.price, (float)e.volume, 0};
   }
+  minutes.SetSize(at + stored);
   minutes.SortByTime();
   minutes.Clean();
   return 1;
 }
 
-int DecodeFuturesKLines(CSecurityList& list, const uint8_t* block, const uint8_t* param) {
-  if (!param) return -1;
-  FuturesKLineParam p = ReadFuturesKLineParam(param);
+int DecodeFuturesKLines(CSecurityList& list, const Part& w, const Part& l) {
+  if (!Fits(kMsgFuturesKLines, w, l)) return -1;
+  const uint8_t* block = w.data;
+  FuturesKLineParam p = ReadFuturesKLineParam(l.data);
   // A period outside 0..8 must not land in the day series.
-  if (p.count == 0 || !block || p.period > 8) return -1;
+  if (p.count == 0 || p.period > 8) return -1;
   CSecurity* r = FindFutures(list, p.code);
   if (!r) return 0;
   std::vector<KLineBar> bars(p.count);
@@ -183,9 +193,11 @@ int DecodeFuturesKLines(CSecurityList& list, const uint8_t* block, const uint8_t
   return 1;
 }
 
-int DecodeFuturesRealtime(CSecurityList& list, const uint8_t* block, int32_t count) {
-  if (count <= 0 || (uint32_t)count > kMaxFeedEntries || !block) return -1;
+int DecodeFuturesRealtime(CSecurityList& list, const Part& w, int32_t count) {
+  if (count <= 0 || (uint32_t)count > kMaxFeedEntries || !Fits(kMsgFuturesRealtime, w, Part(), count)) return -1;
+  const uint8_t* block = w.data;
   int updated = 0;
+  CLiveMinutes minutes;
   for (int32_t i = 0; i < count; ++i) {
     FuturesRealtimeEntry e = ReadFuturesRealtimeEntry(block + i * kFuturesRealtimeEntrySize);
     CSecurity* r = FindFutures(list, e.code);
@@ -220,20 +232,18 @@ int DecodeFuturesRealtime(CSecurityList& list, const uint8_t* block, int32_t cou
         ticks.Add(t);
         UpdateTradeVolumes(*r);
       }
-      CMinuteArray& minutes = r->GetMinuteArray();
-      if (minutes.GetSize() > 0) {
+      if (r->GetMinuteArray().GetSize() > 0) {
         MinuteRecord m = {};
         m.valid = 1;
         m.time = (int32_t)e.time;
         m.price = q.last;
         m.volume = (float)e.volume;
-        minutes.SetByTime(m);
-        minutes.Clean();
-        minutes.SortByTime();
+        minutes.Set(r, m);
       }
     }
     ++updated;
   }
+  minutes.Store();
   return updated;
 }
 

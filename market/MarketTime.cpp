@@ -102,6 +102,17 @@ uint32_t CMarketTime::GetPackedMinute() const {
          static_cast<uint32_t>(local.tm_min);
 }
 
+uint32_t CPackedMinutes::BreakDown(int32_t t) {
+  m_known = false;
+  uint32_t key = CMarketTime(t).GetPackedMinute();
+  struct tm local;
+  if (t <= 0 || !BreakDownLocal(t, &local)) return key;
+  m_start = t - local.tm_sec;
+  m_key = key;
+  m_known = true;
+  return key;
+}
+
 int CMarketTime::GetTradingMinute(MarketTag tag) const {
   if (m_time <= 0) return 0;
   struct tm local;

@@ -100,3 +100,22 @@ int32_t GetMarketSessionSeconds(MarketTag tag);
 
 // Packed minute of a time value without building a CMarketTime.
 inline uint32_t GetPackedMinuteOf(int32_t t) { return CMarketTime(t).GetPackedMinute(); }
+
+// Packed minutes of many times in turn, most of them in the minute of the one
+// before (the live quotes): the last minute's key is kept with the seconds of
+// local time it covers, so only a time in another minute is broken down again.
+// A local minute never changes its offset part-way (the clock changes at whole
+// minutes), so the keys are those of GetPackedMinuteOf.
+class CPackedMinutes {
+ public:
+  uint32_t Of(int32_t t) {
+    if (m_known && t >= m_start && t - m_start < 60) return m_key;
+    return BreakDown(t);
+  }
+
+ private:
+  uint32_t BreakDown(int32_t t);
+  bool m_known = false;
+  int32_t m_start = 0;
+  uint32_t m_key = 0;
+};

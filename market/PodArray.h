@@ -70,6 +70,29 @@ class CPodArray {
     m_nSize = newSize;
   }
 
+  // Grows the array by `count` elements and returns the first of them, which are
+  // not zero-filled: for a caller that writes every byte of each at once (a reply
+  // of records read into place).
+  T* AppendUninitialized(int count) {
+    if (count <= 0) return m_pData + m_nSize;
+    if (count > INT_MAX - m_nSize) AfxThrowMemoryException();
+    const int oldSize = m_nSize;
+    const int newSize = oldSize + count;
+    if (m_pData == nullptr) {
+      m_pData = Allocate(newSize);
+      m_nMaxSize = newSize;
+    } else if (newSize > m_nMaxSize) {
+      int newMax = GrownCapacity(newSize);
+      T* newData = Allocate(newMax);
+      std::memcpy(static_cast<void*>(newData), m_pData, sizeof(T) * static_cast<size_t>(oldSize));
+      std::free(m_pData);
+      m_pData = newData;
+      m_nMaxSize = newMax;
+    }
+    m_nSize = newSize;
+    return m_pData + oldSize;
+  }
+
   void SetAtGrow(int index, const T& rec) {
     assert(index >= 0);
     if (index < 0) return;
@@ -177,10 +200,12 @@ class CPodArray {
     std::memset(static_cast<void*>(m_pData + from), 0, sizeof(T) * static_cast<size_t>(to - from));
   }
 
-  // A caller-set grow-by adds that many; without one the capacity grows by
-  // half, so appending one record at a time stays linear overall.
+  // The capacity grows by half, so appending one record at a time stays linear
+  // overall; a caller-set grow-by (Copy sets the source's size, plus five for
+  // ticks and minutes) only makes a step larger, never smaller.
   int GrownCapacity(int newSize) const {
-    long long step = m_nGrowBy > 0 ? m_nGrowBy : (m_nMaxSize / 2 > 4 ? m_nMaxSize / 2 : 4);
+    long long half = m_nMaxSize / 2 > 4 ? m_nMaxSize / 2 : 4;
+    long long step = m_nGrowBy > half ? m_nGrowBy : half;
     long long grown = static_cast<long long>(m_nMaxSize) + step;
     if (grown <= newSize) return newSize;
     if (grown > INT_MAX / static_cast<long long>(sizeof(T))) return newSize;

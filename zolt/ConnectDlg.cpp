@@ -16,6 +16,20 @@ namespace {
 const UINT_PTR kTickTimer = 1;
 const char* const kTimeoutText = "连接服务器超时,请检查您的网络或稍后再试!";
 const char* const kRefusedText = "用户名密码错,请检查您输入的用户名密码再试!";
+
+// Why a server or proxy setting cannot be used as it is: no text is ever cut to
+// fit the connect record.
+CString FieldTooLongText(ConnectFieldFit fit, const CString& host) {
+  CString text;
+  switch (fit) {
+    case kServerHostTooLong: text.Format("服务器地址太长(最多63个字符)，无法连接：%s", (LPCTSTR)host); break;
+    case kProxyHostTooLong: text = "代理服务器地址太长(最多63个字符)，请在代理设置中修改。"; break;
+    case kProxyUserTooLong: text = "代理用户名太长(最多99个字符)，请在代理设置中修改。"; break;
+    case kProxyPassTooLong: text = "代理密码太长(最多99个字符)，请在代理设置中修改。"; break;
+    default: break;
+  }
+  return text;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CConnectDlg, CDialog)
@@ -62,6 +76,11 @@ void CConnectDlg::StartConnect() {
   GetAppConfig().ReadServerAddress(m_strServer, host, forexPort, futuresPort);
   uint32_t frame = (uint32_t)(uintptr_t)Frame();
   CFeedAdapter& feed = GetFeedAdapter();
+  ConnectFieldFit fit = feed.CheckFields(host);
+  if (fit != kConnectFieldsFit) {
+    Fail(FieldTooLongText(fit, host));
+    return;
+  }
   feed.ConnectForex(frame, host, forexPort);
   feed.ConnectFutures(frame, host, futuresPort);
   feed.Poll();
@@ -110,12 +129,27 @@ LRESULT CConnectDlg::OnBothCodeLists(WPARAM, LPARAM) {
 
 LRESULT CConnectDlg::OnRetry(WPARAM, LPARAM) {
   if (!IsConnecting()) return 0;
-  ++m_nAttempts;
   CString host;
   int port = 0;
-  if (!GetAppConfig().ReadFallbackAddress(m_strServer, m_nAttempts, host, port)) {
-    Fail(kTimeoutText);
-    return 0;
+  for (;;) {
+    ++m_nAttempts;
+    if (!GetAppConfig().ReadFallbackAddress(m_strServer, m_nAttempts, host, port)) {
+      Fail(kTimeoutText);
+      return 0;
+    }
+    ConnectFieldFit fit = GetFeedAdapter().CheckFields(host);
+    if (fit == kConnectFieldsFit) break;
+    if (fit != kServerHostTooLong) {  // the proxy settings: no address can be reached
+      Fail(FieldTooLongText(fit, host));
+      return 0;
+    }
+    // This fallback address cannot be used: said once, and the next one is tried.
+    CString text;
+    text.Format("备用地址太长(最多63个字符)，已跳过：%s", (LPCTSTR)host);
+    m_bFailing = TRUE;
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    m_bFailing = FALSE;
+    if (!::IsWindowVisible(m_hWnd)) return 0;
   }
   m_nTicks = 0;
   GetFeedAdapter().ConnectForex((uint32_t)(uintptr_t)Frame(), host, port);

@@ -126,6 +126,9 @@ class CMainFrame : public CGuiMDIFrame {
   CRect m_rcFullScreen;
   BOOL m_bForexLinked;
   BOOL m_bFuturesLinked;
+  // A link's error box is up (its own loop runs the next messages).
+  BOOL m_bForexErrorShown = FALSE;
+  BOOL m_bFuturesErrorShown = FALSE;
   CNewsBar m_wndNewsBar;
   WINDOWPLACEMENT m_wpPrev;
   CRect m_rcClose, m_rcMin, m_rcMax;

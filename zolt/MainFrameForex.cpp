@@ -30,6 +30,11 @@ void WriteFeedText(const CString& path, const uint8_t* text, uint32_t length) {
   std::fclose(f);
 }
 
+// The blocks of a message of the forex library, as big as the library says they
+// are: a pointer it did not hand over has no bytes to read.
+Part W(WPARAM wParam) { return GetFeedAdapter().ForexBlock((uintptr_t)wParam); }
+Part L(LPARAM lParam) { return GetFeedAdapter().ForexBlock((uintptr_t)lParam); }
+
 }  // namespace
 
 FeedLinkFlags CMainFrame::LinkFlags() const {
@@ -44,7 +49,7 @@ void CMainFrame::PostToConnectDialog(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CMainFrame::OnForexRealtime(WPARAM wParam, LPARAM lParam) {
-  if (DecodeForexRealtime(GetSecurityList(), (const uint8_t*)wParam, (int32_t)lParam) < 0) return 0;
+  if (DecodeForexRealtime(GetSecurityList(), W(wParam), (int32_t)lParam) < 0) return 0;
   Notify(GetQuoteListView(), WM_FOREX_REALTIME, wParam, lParam);
   Notify(GetRealTimeView(), WM_FOREX_REALTIME, wParam, lParam);
   Notify(GetGraphView(), WM_FOREX_REALTIME, wParam, lParam);
@@ -54,7 +59,7 @@ LRESULT CMainFrame::OnForexRealtime(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnForexCodeList(WPARAM wParam, LPARAM lParam) {
   if (!GetFeedAdapter().IsForexOpen()) return 0;
   FeedLinkFlags flags = LinkFlags();
-  int both = DecodeForexCodeList(GetSecurityList(), (const uint8_t*)lParam, flags);
+  int both = DecodeForexCodeList(GetSecurityList(), L(lParam), flags);
   if (both < 0) return 0;
   m_bForexLinked = TRUE;
   if (both > 0) PostToConnectDialog(WM_FOREX_CODELIST, wParam, lParam);
@@ -62,25 +67,25 @@ LRESULT CMainFrame::OnForexCodeList(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnForexSnapshot(WPARAM wParam, LPARAM lParam) {
-  if (DecodeForexSnapshot(GetSecurityList(), (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeForexSnapshot(GetSecurityList(), L(lParam)) < 0) return 0;
   Notify(GetQuoteListView(), WM_FOREX_SNAPSHOT, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnForexTicks(WPARAM wParam, LPARAM lParam) {
-  if (DecodeForexTicks(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeForexTicks(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_FOREX_TICKS, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnForexMinutes(WPARAM wParam, LPARAM lParam) {
-  if (DecodeForexMinutes(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeForexMinutes(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_FOREX_MINUTES, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnForexKLines(WPARAM wParam, LPARAM lParam) {
-  if (DecodeForexKLines(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeForexKLines(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetGraphView(), WM_FOREX_KLINES, wParam, lParam);
   Notify(GetHistoryListView(), WM_FOREX_KLINES, wParam, lParam);
   return 0;
@@ -91,7 +96,12 @@ LRESULT CMainFrame::OnForexIgnored(WPARAM, LPARAM) { return 0; }
 LRESULT CMainFrame::OnForexLinkError(WPARAM wParam, LPARAM lParam) {
   if (wParam == 0) {
     m_bForexLinked = FALSE;
+    // The box's own loop handles the next messages: errors that come while it
+    // shows say nothing more and open no second box.
+    if (m_bForexErrorShown) return 0;
+    m_bForexErrorShown = TRUE;
     AfxMessageBox(ForexLinkErrorText(), MB_OK | MB_ICONWARNING);
+    m_bForexErrorShown = FALSE;
   } else if (wParam == 1) {
     PostToConnectDialog(WM_FOREX_LINKERROR, 1, lParam);
   }
@@ -105,14 +115,14 @@ LRESULT CMainFrame::OnForexLinkDown(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnInfoTitles(WPARAM wParam, LPARAM lParam) {
-  if (DecodeInfoTitles(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeInfoTitles(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_INFO_TITLES, wParam, lParam);
   Notify(GetGraphView(), WM_INFO_TITLES, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnInfoContent(WPARAM wParam, LPARAM lParam) {
-  InfoContentAction a = DecodeInfoContent(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam);
+  InfoContentAction a = DecodeInfoContent(GetSecurityList(), W(wParam), L(lParam));
   if (!a.valid) return 0;
   const CString& home = GetAppSettings().GetHomeDir();
   CString path;
@@ -138,12 +148,11 @@ LRESULT CMainFrame::OnInfoContent(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnPushedMessage(WPARAM wParam, LPARAM lParam) {
   PushedMessage m;
-  if (DecodePushedMessage((const uint8_t*)wParam, (const uint8_t*)lParam, m)) m_arrPushed.Add(m);
+  if (DecodePushedMessage(W(wParam), L(lParam), m)) KeepPushedMessage(m_arrPushed, m);
   return 0;
 }
 
 LRESULT CMainFrame::OnNewsTitles(WPARAM wParam, LPARAM lParam) {
-  DecodeNewsTitles(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam);
-  m_wndNewsBar.RefillList();
+  if (DecodeNewsTitles(GetSecurityList(), W(wParam), L(lParam)) >= 0) m_wndNewsBar.RefillList();
   return 0;
 }

@@ -17,20 +17,22 @@ void Notify(CView* view, UINT message, WPARAM wParam, LPARAM lParam) {
   if (view != nullptr && ::IsWindow(view->GetSafeHwnd())) ::PostMessageA(view->GetSafeHwnd(), message, wParam, lParam);
 }
 
+Part W(WPARAM wParam) { return GetFeedAdapter().FuturesBlock((uintptr_t)wParam); }
+Part L(LPARAM lParam) { return GetFeedAdapter().FuturesBlock((uintptr_t)lParam); }
+
 }  // namespace
 
 LRESULT CMainFrame::OnFuturesNameTable1(WPARAM, LPARAM) { return 0; }
 
 LRESULT CMainFrame::OnFuturesNameTable2(WPARAM wParam, LPARAM lParam) {
-  StoreFuturesNameTable(m_futuresNames, (const uint8_t*)wParam, (int32_t)lParam);
+  StoreFuturesNameTable(m_futuresNames, W(wParam), (int32_t)lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnFuturesCodeList(WPARAM wParam, LPARAM lParam) {
   if (!GetFeedAdapter().IsFuturesOpen()) return 0;
   FeedLinkFlags flags = LinkFlags();
-  int both = DecodeFuturesCodeList(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam,
-                                   m_futuresNames, flags);
+  int both = DecodeFuturesCodeList(GetSecurityList(), W(wParam), L(lParam), m_futuresNames, flags);
   if (both < 0) return 0;
   m_bFuturesLinked = TRUE;
   if (both > 0) PostToConnectDialog(WM_FOREX_CODELIST, wParam, lParam);
@@ -38,21 +40,21 @@ LRESULT CMainFrame::OnFuturesCodeList(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnFuturesTicks(WPARAM wParam, LPARAM lParam) {
-  if (DecodeFuturesTicks(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeFuturesTicks(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_FOREX_TICKS, wParam, lParam);
   Notify(GetMultiView(), WM_FOREX_TICKS, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnFuturesMinutes(WPARAM wParam, LPARAM lParam) {
-  if (DecodeFuturesMinutes(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeFuturesMinutes(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_FOREX_MINUTES, wParam, lParam);
   Notify(GetMultiView(), WM_FOREX_MINUTES, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnFuturesKLines(WPARAM wParam, LPARAM lParam) {
-  if (DecodeFuturesKLines(GetSecurityList(), (const uint8_t*)wParam, (const uint8_t*)lParam) < 0) return 0;
+  if (DecodeFuturesKLines(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetGraphView(), WM_FOREX_KLINES, wParam, lParam);
   Notify(GetHistoryListView(), WM_FOREX_KLINES, wParam, lParam);
   Notify(GetMultiView(), WM_FOREX_KLINES, wParam, lParam);
@@ -60,7 +62,7 @@ LRESULT CMainFrame::OnFuturesKLines(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnFuturesRealtime(WPARAM wParam, LPARAM lParam) {
-  if (DecodeFuturesRealtime(GetSecurityList(), (const uint8_t*)wParam, (int32_t)lParam) < 0) return 0;
+  if (DecodeFuturesRealtime(GetSecurityList(), W(wParam), (int32_t)lParam) < 0) return 0;
   Notify(GetQuoteListView(), WM_FUTURES_REALTIME, wParam, lParam);
   Notify(GetRealTimeView(), WM_FUTURES_REALTIME, wParam, lParam);
   Notify(GetGraphView(), WM_FUTURES_REALTIME, wParam, lParam);
@@ -73,7 +75,12 @@ LRESULT CMainFrame::OnFuturesError(WPARAM wParam, LPARAM) {
   if (!text) return 0;
   if (wParam == 3) PostToConnectDialog(WM_FOREX_LINKERROR, 3, 0);
   m_bFuturesLinked = FALSE;
+  // One box at a time for the link; errors that come while it shows are folded
+  // into it.
+  if (m_bFuturesErrorShown) return 0;
+  m_bFuturesErrorShown = TRUE;
   AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+  m_bFuturesErrorShown = FALSE;
   return 0;
 }
 

@@ -60,8 +60,9 @@ void CMainFrame::OnProxySettings() {
 }
 
 LRESULT CMainFrame::OnServerChosen(WPARAM wParam, LPARAM) {
-  const ServerChoice* choice = (const ServerChoice*)wParam;
-  if (choice == nullptr) return 0;
+  // The one record the server selection posts; no other value is read as one.
+  const ServerChoice* choice = &CServerSelectDlg::GetChoice();
+  if ((const ServerChoice*)wParam != choice) return 0;
   m_wndConnectDlg.SetServerName(choice->serverName);
   ShowCentred(this, m_wndConnectDlg, 350, 60);
   return 0;

@@ -26,6 +26,11 @@ class CSystemQuoteLibraries : public IQuoteLibraries {
   bool IsForexConnectInFlight() override {
     return m_thread && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT;
   }
+  size_t BlockSize(bool forex, const void* address) override {
+    QuoteBlockQuery q = {address, 0};
+    if (!(forex ? GetFreInfo : QhInterface)(QUOTEFEED_CMD_BLOCK_SIZE, &q)) return 0;
+    return q.size;
+  }
 
  private:
   HANDLE m_thread = nullptr;

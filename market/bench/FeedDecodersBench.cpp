@@ -27,7 +27,7 @@ void FillMaster(CSecurityList& list) {
     fx.push_back(e);
   }
   Bytes fxBlock = BuildForexCodeList(kT0, fx);
-  DecodeForexCodeList(list, fxBlock.data(), flags);
+  DecodeForexCodeList(list, fxBlock, flags);
   std::vector<FuturesCodeEntry> qh;
   for (uint32_t i = 0; i < 1000; ++i) {
     FuturesCodeEntry e = {};
@@ -39,7 +39,7 @@ void FillMaster(CSecurityList& list) {
   Bytes qhBlock = BuildFuturesCodeList(qh);
   Bytes param = BuildFuturesCodeListParam(1000);
   FuturesNameTable names;
-  DecodeFuturesCodeList(list, qhBlock.data(), param.data(), names, flags);
+  DecodeFuturesCodeList(list, qhBlock, param, names, flags);
 }
 
 double Now() {
@@ -67,7 +67,7 @@ void BM_ForexRealtime300(benchmark::State& state) {
   double decode = 1e300, loop = 1e300;
   for (auto _ : state) {
     const double t0 = Now();
-    benchmark::DoNotOptimize(DecodeForexRealtime(list, block.data(), 300));
+    benchmark::DoNotOptimize(DecodeForexRealtime(list, block, 300));
     const double t1 = Now();
     const int32_t time = feedwire::GetI32(block.data(), 0);
     for (int i = 0; i < 300; ++i) {
@@ -104,7 +104,7 @@ void BM_FuturesRealtime300(benchmark::State& state) {
     entries[i].volume = 1000 + i;
   }
   Bytes block = BuildFuturesRealtime(entries);
-  for (auto _ : state) benchmark::DoNotOptimize(DecodeFuturesRealtime(list, block.data(), 300));
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeFuturesRealtime(list, block, 300));
   state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(BM_FuturesRealtime300);

@@ -12,7 +12,7 @@ using namespace feedpayload;
 
 namespace {
 
-size_t BlockSize(int command) {
+size_t RequestBlockSize(int command) {
   switch (command) {
     case 0: case 120: return kConnectBlockSize;
     case 2: case 3: return 2;
@@ -49,7 +49,7 @@ class CRecordingLibraries : public IQuoteLibraries {
  private:
   int Record(char lib, int command, void* block) {
     Call c{lib, command, {}};
-    size_t n = BlockSize(command);
+    size_t n = RequestBlockSize(command);
     if (block && n) c.block.assign((uint8_t*)block, (uint8_t*)block + n);
     calls.push_back(c);
     return result;
@@ -178,20 +178,39 @@ TEST_F(FeedAdapterTest, ConnectForexFillsTheRecordFromTheProxySettings) {
   EXPECT_EQ(c.window, 0x1234u);
 }
 
-TEST_F(FeedAdapterTest, OverlongTextsAreCutToTheirFieldsAndTerminated) {
-  CFixedProxy proxy;
-  std::string longHost(300, 'h'), longUser(300, 'u');
-  proxy.settings.address = longHost.c_str();
-  proxy.settings.user = longUser.c_str();
-  proxy.settings.pass = longUser.c_str();
-  adapter.SetProxySource(&proxy);
-  adapter.ConnectFutures(1, longHost.c_str(), 7002);
-  const uint8_t* r = adapter.GetFuturesRecord();
-  EXPECT_EQ(std::strlen((const char*)r), 63u);
-  EXPECT_EQ(feedwire::GetI32(r, 64), 7002);
-  EXPECT_EQ(std::strlen((const char*)r + 68), 63u);
-  EXPECT_EQ(std::strlen((const char*)r + 140), 99u);
-  EXPECT_EQ(std::strlen((const char*)r + 240), 99u);
+// A text longer than its field is never cut: nothing connects, and the check says
+// which text it was. The proxy's texts matter only when they are used.
+TEST_F(FeedAdapterTest, TextsThatDoNotFitTheirFieldsConnectNothing) {
+  std::string h63(63, 'h'), h64(64, 'h'), u99(99, 'u'), u100(100, 'u');
+  struct Case {
+    const char* what;
+    const char *host, *address, *use, *confirm, *user, *pass;
+    ConnectFieldFit fit;
+  } cases[] = {
+      {"all at their longest", h63.c_str(), h63.c_str(), "1", "1", u99.c_str(), u99.c_str(), kConnectFieldsFit},
+      {"server host", h64.c_str(), "p", "1", "0", "u", "p", kServerHostTooLong},
+      {"proxy host", "h", h64.c_str(), "3", "0", "u", "p", kProxyHostTooLong},
+      {"proxy user", "h", "p", "4", "1", u100.c_str(), "p", kProxyUserTooLong},
+      {"proxy password", "h", "p", "2", "1", "u", u100.c_str(), kProxyPassTooLong},
+      {"long proxy texts, no proxy", "h", h64.c_str(), "0", "1", u100.c_str(), u100.c_str(), kConnectFieldsFit},
+      {"long user, no authentication", "h", "p", "1", "0", u100.c_str(), u100.c_str(), kConnectFieldsFit},
+  };
+  for (const Case& c : cases) {
+    CFixedProxy proxy;
+    proxy.settings = ProxySettings{c.address, "1080", c.use, c.confirm, c.user, c.pass};
+    adapter.SetProxySource(&proxy);
+    libs.calls.clear();
+    EXPECT_EQ(adapter.CheckFields(c.host), c.fit) << c.what;
+    int expected = c.fit == kConnectFieldsFit ? 1 : -1;
+    EXPECT_EQ(adapter.ConnectForex(1, c.host, 7001), expected) << c.what;
+    adapter.ConnectFutures(1, c.host, 7002);
+    EXPECT_EQ(libs.calls.size(), c.fit == kConnectFieldsFit ? 5u : 0u) << c.what;
+    if (c.fit == kConnectFieldsFit) {
+      ConnectFields f = ReadConnectBlock(adapter.GetFuturesRecord());
+      EXPECT_EQ(std::string(f.serverHost), c.host) << c.what;
+    }
+    adapter.Disconnect();
+  }
 }
 
 TEST_F(FeedAdapterTest, OneForexConnectAtATime) {

@@ -45,13 +45,13 @@ class FeedDecodersTest : public ::testing::Test {
     list.Clear();
     flags = FeedLinkFlags();
     Bytes fx = BuildForexCodeList(kT0, {FxEntry(114, "欧元/美元"), FxEntry(103, "欧元/日元"), FxEntry(1414, "x")});
-    ASSERT_EQ(DecodeForexCodeList(list, fx.data(), flags), 0);
+    ASSERT_EQ(DecodeForexCodeList(list, fx, flags), 0);
     std::vector<NameTableEntry> names = {{"cu", "铜"}, {"m", "豆粕"}};
     Bytes table = BuildNameTable(names);
-    StoreFuturesNameTable(nameTable, table.data(), (int32_t)table.size());
+    StoreFuturesNameTable(nameTable, table, (int32_t)table.size());
     Bytes qh = BuildFuturesCodeList({QhEntry("cu0601", 'A', 38000), QhEntry("m0601", 'C', 2200)});
     Bytes param = BuildFuturesCodeListParam(2);
-    ASSERT_EQ(DecodeFuturesCodeList(list, qh.data(), param.data(), nameTable, flags), 1);
+    ASSERT_EQ(DecodeFuturesCodeList(list, qh, param, nameTable, flags), 1);
   }
 
   CSecurity* Rec(const char* code) {
@@ -91,7 +91,7 @@ TEST_F(FeedDecodersTest, CodeListsOfBothLinksEndUpInOneList) {
 TEST_F(FeedDecodersTest, ASecondFuturesCodeListNoLongerFindsNamesAndKeepsForex) {
   Bytes qh = BuildFuturesCodeList({QhEntry("cu0602", 'A', 38100), QhEntry("zz9", 'Z', 5)});
   Bytes param = BuildFuturesCodeListParam(2);
-  DecodeFuturesCodeList(list, qh.data(), param.data(), nameTable, flags);
+  DecodeFuturesCodeList(list, qh, param, nameTable, flags);
   ASSERT_NE(Rec("cu0602"), nullptr);
   EXPECT_STREQ(Rec("cu0602")->GetName(), "");
   EXPECT_EQ(Rec("zz9")->GetMarket(), kMarketUKNW);
@@ -101,28 +101,28 @@ TEST_F(FeedDecodersTest, ASecondFuturesCodeListNoLongerFindsNamesAndKeepsForex) 
 TEST_F(FeedDecodersTest, ForexCodeListBeforeFuturesEmptiesTheList) {
   FeedLinkFlags fresh;
   Bytes fx = BuildForexCodeList(kT0, {FxEntry(214, "英镑/美元")});
-  DecodeForexCodeList(list, fx.data(), fresh);
+  DecodeForexCodeList(list, fx, fresh);
   EXPECT_EQ(list.GetSize(), 1);
   EXPECT_EQ(Rec("cu0601"), nullptr);
 }
 
 TEST_F(FeedDecodersTest, NullBlocksAreIgnored) {
-  EXPECT_EQ(DecodeForexCodeList(list, nullptr, flags), -1);
-  EXPECT_EQ(DecodeForexSnapshot(list, nullptr), -1);
-  EXPECT_EQ(DecodeForexRealtime(list, nullptr, 5), -1);
-  EXPECT_EQ(DecodeForexTicks(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeForexMinutes(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeForexKLines(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeInfoTitles(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeNewsTitles(list, nullptr, nullptr), -1);
-  EXPECT_FALSE(DecodeInfoContent(list, nullptr, nullptr).valid);
+  EXPECT_EQ(DecodeForexCodeList(list, Part(), flags), -1);
+  EXPECT_EQ(DecodeForexSnapshot(list, Part()), -1);
+  EXPECT_EQ(DecodeForexRealtime(list, Part(), 5), -1);
+  EXPECT_EQ(DecodeForexTicks(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeForexMinutes(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeForexKLines(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeInfoTitles(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeNewsTitles(list, Part(), Part()), -1);
+  EXPECT_FALSE(DecodeInfoContent(list, Part(), Part()).valid);
   PushedMessage pm;
-  EXPECT_FALSE(DecodePushedMessage(nullptr, nullptr, pm));
-  EXPECT_EQ(DecodeFuturesCodeList(list, nullptr, nullptr, nameTable, flags), -1);
-  EXPECT_EQ(DecodeFuturesTicks(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeFuturesMinutes(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeFuturesKLines(list, nullptr, nullptr), -1);
-  EXPECT_EQ(DecodeFuturesRealtime(list, nullptr, 3), -1);
+  EXPECT_FALSE(DecodePushedMessage(Part(), Part(), pm));
+  EXPECT_EQ(DecodeFuturesCodeList(list, Part(), Part(), nameTable, flags), -1);
+  EXPECT_EQ(DecodeFuturesTicks(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeFuturesMinutes(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeFuturesKLines(list, Part(), Part()), -1);
+  EXPECT_EQ(DecodeFuturesRealtime(list, Part(), 3), -1);
   EXPECT_EQ(list.GetSize(), 5);
 }
 
@@ -143,7 +143,7 @@ TEST_F(FeedDecodersTest, ForexBarRepliesByCountAndPeriod) {
     Fill();
     Bytes w = BuildForexKLines(FxBars(c.count, c.period >= 6 ? 86400 * 31 : 3600));
     Bytes l = BuildForexKLineParam(114, c.period);
-    ASSERT_EQ(DecodeForexKLines(list, w.data(), l.data()), 1);
+    ASSERT_EQ(DecodeForexKLines(list, w, l), 1);
     const CKLineSeries& s = Rec("114")->GetKLine((int)c.period + 1);
     EXPECT_EQ(s.GetSize(), c.stored) << c.period << "/" << c.count;
     EXPECT_EQ(s.GetMoreHistory(), c.moreHistory) << c.period << "/" << c.count;
@@ -161,11 +161,11 @@ TEST_F(FeedDecodersTest, BarsWithAMissingPriceAreSkippedAndBadPeriodsDropped) {
   bars[1].low = 0;
   Bytes w = BuildForexKLines(bars);
   Bytes l = BuildForexKLineParam(114, 6);
-  DecodeForexKLines(list, w.data(), l.data());
+  DecodeForexKLines(list, w, l);
   EXPECT_EQ(Rec("114")->GetKLine(kCycleDay).GetSize(), 2);
 
   Bytes bad = BuildForexKLineParam(103, 9);
-  EXPECT_EQ(DecodeForexKLines(list, w.data(), bad.data()), -1);
+  EXPECT_EQ(DecodeForexKLines(list, w, bad), -1);
   EXPECT_EQ(Rec("103")->GetKLine(kCycleDay).GetSize(), 0) << "period 9 must not land in the day series";
 
   uint8_t qp[kFuturesKLineParamSize];
@@ -175,7 +175,7 @@ TEST_F(FeedDecodersTest, BarsWithAMissingPriceAreSkippedAndBadPeriodsDropped) {
   p.count = 1;
   WriteFuturesKLineParam(qp, p);
   Bytes qw = BuildFuturesKLines({{(uint32_t)kT0, 1, 1, 1, 1, 0, 0, 0}});
-  EXPECT_EQ(DecodeFuturesKLines(list, qw.data(), qp), -1);
+  EXPECT_EQ(DecodeFuturesKLines(list, qw, Part(qp, sizeof qp)), -1);
   EXPECT_EQ(Rec("cu0601")->GetKLine(kCycleDay).GetSize(), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(FeedDecodersTest, FuturesBarRepliesByCount) {
     p.period = 6;
     p.count = c.count;
     WriteFuturesKLineParam(l, p);
-    EXPECT_EQ(DecodeFuturesKLines(list, w.data(), l), c.result) << c.count;
+    EXPECT_EQ(DecodeFuturesKLines(list, w, Part(l, sizeof l)), c.result) << c.count;
     const CKLineSeries& s = Rec("cu0601")->GetKLine(kCycleDay);
     EXPECT_EQ(s.GetSize(), c.stored) << c.count;
     EXPECT_EQ(s.GetMoreHistory(), c.moreHistory) << c.count;
@@ -208,7 +208,7 @@ TEST_F(FeedDecodersTest, FuturesBarRepliesByCount) {
 
 TEST_F(FeedDecodersTest, ForexSnapshotAndRealtime) {
   Bytes snap = BuildForexSnapshot({{114, {12000, 12050, 12100, 11950, 12040, 12060}}, {9999, {1, 1, 1, 1, 1, 1}}});
-  EXPECT_EQ(DecodeForexSnapshot(list, snap.data()), 1) << "the unknown code drops its data";
+  EXPECT_EQ(DecodeForexSnapshot(list, snap), 1) << "the unknown code drops its data";
   QuoteFields& q = Rec("114")->GetQuote();
   EXPECT_FLOAT_EQ(q.open, 1.2f);
   EXPECT_FLOAT_EQ(q.prevClose, 1.2f);
@@ -216,28 +216,28 @@ TEST_F(FeedDecodersTest, ForexSnapshotAndRealtime) {
   EXPECT_FLOAT_EQ(q.high, 1.21f);
 
   Bytes rt = BuildForexRealtime(kT0 + 5, {{114, 12200, 12210}, {103, 1400000, 1400100}, {4444, 1, 1}});
-  EXPECT_EQ(DecodeForexRealtime(list, rt.data(), 3), 2);
+  EXPECT_EQ(DecodeForexRealtime(list, rt, 3), 2);
   EXPECT_FLOAT_EQ(q.last, 1.2205f);
   EXPECT_FLOAT_EQ(q.high, 1.2205f);
   EXPECT_EQ(Rec("114")->GetFeedTime(), kT0 + 5);
   EXPECT_FLOAT_EQ(Rec("103")->GetQuote().low, 0) << "a low of 0 before the first snapshot stays 0";
   EXPECT_EQ(Rec("114")->GetTickArray().GetSize(), 0) << "no tick before the history was received";
-  EXPECT_EQ(DecodeForexRealtime(list, rt.data(), 0), 0) << "a count of 0 stores nothing but still notifies";
+  EXPECT_EQ(DecodeForexRealtime(list, rt, 0), 0) << "a count of 0 stores nothing but still notifies";
 }
 
 TEST_F(FeedDecodersTest, ForexTicksAndMinutesThenLiveExtension) {
   Bytes ticks = BuildForexTicks({{(uint32_t)kT0, 12000}, {(uint32_t)kT0 + 30, 12010}});
   Bytes code = BuildForexCodeBlock(114);
-  DecodeForexTicks(list, ticks.data(), code.data());
+  DecodeForexTicks(list, ticks, code);
   EXPECT_EQ(Rec("114")->GetTickArray().GetSize(), 2);
   Bytes minutes = BuildForexMinutes((uint32_t)kT0, {12000, 0, 12020});
-  DecodeForexMinutes(list, minutes.data(), code.data());
+  DecodeForexMinutes(list, minutes, code);
   const CMinuteArray& m = Rec("114")->GetMinuteArray();
   ASSERT_EQ(m.GetSize(), 2) << "the minute without a price is cleaned away";
   EXPECT_EQ(m.ElementAt(1)->time, kT0 + 120);
 
   Bytes rt = BuildForexRealtime(kT0 + 130, {{114, 12030, 12050}});
-  DecodeForexRealtime(list, rt.data(), 1);
+  DecodeForexRealtime(list, rt, 1);
   EXPECT_EQ(Rec("114")->GetTickArray().GetSize(), 3);
   ASSERT_EQ(m.GetSize(), 2) << "a time in the last minute updates that minute";
   EXPECT_FLOAT_EQ(m.ElementAt(1)->price, 1.204f);
@@ -252,15 +252,15 @@ TEST_F(FeedDecodersTest, FuturesTicksReplaceAndComputeSignedVolumeChanges) {
   std::strcpy(p.code, "cu0601");
   p.count = 2;
   WriteFuturesSeriesParam(l, p);
-  DecodeFuturesTicks(list, w.data(), l);
-  DecodeFuturesTicks(list, w.data(), l);
+  DecodeFuturesTicks(list, w, Part(l, sizeof l));
+  DecodeFuturesTicks(list, w, Part(l, sizeof l));
   CSecurity* r = Rec("cu0601");
   EXPECT_EQ(r->GetTickArray().GetSize(), 2) << "a tick reply replaces the earlier ticks";
   EXPECT_FLOAT_EQ(r->GetQuote().lastTradeVolume, -10) << "a falling counter must not wrap";
   EXPECT_FLOAT_EQ(r->GetQuote().openInterestChange, -20);
   p.count = 0;
   WriteFuturesSeriesParam(l, p);
-  EXPECT_EQ(DecodeFuturesTicks(list, w.data(), l), -1);
+  EXPECT_EQ(DecodeFuturesTicks(list, w, Part(l, sizeof l)), -1);
 }
 
 TEST_F(FeedDecodersTest, FuturesRealtimeCases) {
@@ -284,14 +284,14 @@ TEST_F(FeedDecodersTest, FuturesRealtimeCases) {
     e.last = c.last;
     e.volume = 1200;
     Bytes w = BuildFuturesRealtime({e});
-    EXPECT_EQ(DecodeFuturesRealtime(list, w.data(), 1), 1) << c.what;
+    EXPECT_EQ(DecodeFuturesRealtime(list, w, 1), 1) << c.what;
     QuoteFields& q = r->GetQuote();
     EXPECT_FLOAT_EQ(q.open, c.open) << c.what;
     EXPECT_FLOAT_EQ(q.high, c.high) << c.what;
     EXPECT_FLOAT_EQ(q.low, c.low) << c.what;
     EXPECT_EQ(r->GetTickArray().GetSize(), c.ticks + 1) << c.what;
   }
-  EXPECT_EQ(DecodeFuturesRealtime(list, nullptr, 0), -1);
+  EXPECT_EQ(DecodeFuturesRealtime(list, Part(), 0), -1);
 }
 
 // 255 and the largest counts a block can carry; beyond the accepted maximum the
@@ -303,29 +303,29 @@ TEST_F(FeedDecodersTest, LargeCountsAndUnknownCodes) {
     entries[i].last = 38000 + (uint32_t)i;
   }
   Bytes w = BuildFuturesRealtime(entries);
-  EXPECT_EQ(DecodeFuturesRealtime(list, w.data(), 300), 150);
-  EXPECT_EQ(DecodeFuturesRealtime(list, w.data(), (int32_t)kMaxFeedEntries + 1), -1);
-  EXPECT_EQ(DecodeForexRealtime(list, w.data(), (int32_t)kMaxFeedEntries + 1), -1);
+  EXPECT_EQ(DecodeFuturesRealtime(list, w, 300), 150);
+  EXPECT_EQ(DecodeFuturesRealtime(list, w, (int32_t)kMaxFeedEntries + 1), -1);
+  EXPECT_EQ(DecodeForexRealtime(list, w, (int32_t)kMaxFeedEntries + 1), -1);
 }
 
 TEST_F(FeedDecodersTest, UnterminatedFieldsStayWithinTheirField) {
   // A futures code list entry whose texts fill every byte.
   Bytes w(kFuturesCodeEntrySize, 'x');
   Bytes param = BuildFuturesCodeListParam(1);
-  DecodeFuturesCodeList(list, w.data(), param.data(), nameTable, flags);
+  DecodeFuturesCodeList(list, w, param, nameTable, flags);
   ASSERT_NE(Rec("xxxxxxxx"), nullptr);
   EXPECT_STREQ(Rec("xxxxxxxx")->GetShortName(), "xxxxxxxx");
   // News and info titles of 100 bytes without a zero.
   Bytes news(kNewsTitleEntrySize, 'N');
   Bytes count = BuildU32Block(1);
-  ASSERT_EQ(DecodeNewsTitles(list, news.data(), count.data()), 1);
+  ASSERT_EQ(DecodeNewsTitles(list, news, count), 1);
   EXPECT_EQ(std::strlen(list.GetNewsArray().ElementAt(0)->title), 99u);
   // A pushed commentary of 300 bytes keeps its first 255.
   std::string text(300, 'c');
   uint8_t pl[kPushedMessageParamSize];
   WritePushedMessageParam(pl, PushedMessageParam{(uint32_t)kT0, 300});
   PushedMessage pm;
-  ASSERT_TRUE(DecodePushedMessage((const uint8_t*)text.data(), pl, pm));
+  ASSERT_TRUE(DecodePushedMessage(Part((const uint8_t*)text.data(), text.size()), Part(pl, sizeof pl), pm));
   EXPECT_EQ(std::strlen(pm.text), 255u);
   EXPECT_EQ(pm.shown, 0);
 }
@@ -337,9 +337,9 @@ TEST_F(FeedDecodersTest, InfoTitlesOfBothKinds) {
   Bytes w2 = BuildInfoTitles(2, {b});
   uint8_t l[kInfoTitlesParamSize];
   WriteInfoTitlesParam(l, InfoTitlesParam{114, 1, 1});
-  DecodeInfoTitles(list, w1.data(), l);
+  DecodeInfoTitles(list, w1, Part(l, sizeof l));
   WriteInfoTitlesParam(l, InfoTitlesParam{114, 2, 1});
-  DecodeInfoTitles(list, w2.data(), l);
+  DecodeInfoTitles(list, w2, Part(l, sizeof l));
   const CInfoArray& k1 = Rec("114")->GetInfoArray(1);
   const CInfoArray& k2 = Rec("114")->GetInfoArray(2);
   ASSERT_EQ(k1.GetSize(), 1);
@@ -355,14 +355,14 @@ TEST_F(FeedDecodersTest, InfoContentActions) {
   const char* text = "F10 text";
   uint8_t l[kInfoContentParamSize];
   WriteInfoContentParam(l, InfoContentParam{114, 4, 0, 8});
-  InfoContentAction a = DecodeInfoContent(list, (const uint8_t*)text, l);
+  InfoContentAction a = DecodeInfoContent(list, Part((const uint8_t*)text, std::strlen(text)), Part(l, sizeof l));
   EXPECT_EQ(a.what, InfoContentAction::kF10);
   EXPECT_STREQ(a.code, "114");
   WriteInfoContentParam(l, InfoContentParam{4321, 4, 0, 8});
-  EXPECT_EQ(DecodeInfoContent(list, (const uint8_t*)text, l).what, InfoContentAction::kNone)
+  EXPECT_EQ(DecodeInfoContent(list, Part((const uint8_t*)text, std::strlen(text)), Part(l, sizeof l)).what, InfoContentAction::kNone)
       << "a kind-4 text for a code not in the list writes no file";
   WriteInfoContentParam(l, InfoContentParam{9999, 5, 77, 8});
-  a = DecodeInfoContent(list, (const uint8_t*)text, l);
+  a = DecodeInfoContent(list, Part((const uint8_t*)text, std::strlen(text)), Part(l, sizeof l));
   EXPECT_TRUE(a.isNews);
   EXPECT_EQ(a.id, 77u);
 }
@@ -370,15 +370,15 @@ TEST_F(FeedDecodersTest, InfoContentActions) {
 TEST_F(FeedDecodersTest, DataAfterTheRecordsWereEmptied) {
   list.RemoveAll();  // as after a lost futures link: the code index stays
   Bytes rt = BuildForexRealtime(kT0, {{114, 1, 1}});
-  EXPECT_EQ(DecodeForexRealtime(list, rt.data(), 1), 0);
+  EXPECT_EQ(DecodeForexRealtime(list, rt, 1), 0);
   FuturesRealtimeEntry e = {};
   std::strcpy(e.code, "cu0601");
   e.last = 1;
   Bytes w = BuildFuturesRealtime({e});
-  EXPECT_EQ(DecodeFuturesRealtime(list, w.data(), 1), 0);
+  EXPECT_EQ(DecodeFuturesRealtime(list, w, 1), 0);
   Bytes bars = BuildForexKLines(FxBars(3, 86400));
   Bytes l = BuildForexKLineParam(114, 6);
-  EXPECT_EQ(DecodeForexKLines(list, bars.data(), l.data()), 0);
+  EXPECT_EQ(DecodeForexKLines(list, bars, l), 0);
 }
 
 TEST(FuturesNames, PrefixBeforeTheFirstDigit) {
@@ -386,7 +386,7 @@ TEST(FuturesNames, PrefixBeforeTheFirstDigit) {
   EXPECT_EQ(FindFirstDigit("abc"), -1);
   FuturesNameTable t;
   Bytes b = BuildNameTable({{"cu", "铜"}});
-  StoreFuturesNameTable(t, b.data(), (int32_t)b.size());
+  StoreFuturesNameTable(t, b, (int32_t)b.size());
   char name[32];
   FuturesNameFromTable(t, "cu0512", name, sizeof name);
   EXPECT_STREQ(name, "铜0512");

@@ -24,30 +24,32 @@ FuturesNameTable g_names;
 int g_bothLists = 0, g_realtime = 0, g_f10 = 0, g_news = 0, g_pushed = 0;
 std::string g_f10Text;
 
+// Each block as big as the library that posted it says.
+Part Fx(uintptr_t p) { return GetFeedAdapter().ForexBlock(p); }
+Part Qh(uintptr_t p) { return GetFeedAdapter().FuturesBlock(p); }
+
 LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   CSecurityList& list = GetSecurityList();
-  const uint8_t* W = (const uint8_t*)w;
-  const uint8_t* L = (const uint8_t*)l;
   switch (m) {
-    case WM_FOREX_CODELIST: g_bothLists += DecodeForexCodeList(list, L, g_flags) == 1; return 0;
-    case WM_FUTURES_NAMETABLE2: StoreFuturesNameTable(g_names, W, (int32_t)l); return 0;
-    case WM_FUTURES_CODELIST: g_bothLists += DecodeFuturesCodeList(list, W, L, g_names, g_flags) == 1; return 0;
-    case WM_FOREX_SNAPSHOT: DecodeForexSnapshot(list, L); return 0;
-    case WM_FOREX_REALTIME: g_realtime += DecodeForexRealtime(list, W, (int32_t)l) > 0; return 0;
-    case WM_FUTURES_REALTIME: g_realtime += DecodeFuturesRealtime(list, W, (int32_t)l) > 0; return 0;
-    case WM_FOREX_KLINES: DecodeForexKLines(list, W, L); return 0;
-    case WM_FUTURES_KLINES: DecodeFuturesKLines(list, W, L); return 0;
-    case WM_FOREX_TICKS: DecodeForexTicks(list, W, L); return 0;
-    case WM_FUTURES_TICKS: DecodeFuturesTicks(list, W, L); return 0;
-    case WM_FUTURES_MINUTES: DecodeFuturesMinutes(list, W, L); return 0;
-    case WM_NEWS_TITLES: g_news += DecodeNewsTitles(list, W, L) > 0; return 0;
+    case WM_FOREX_CODELIST: g_bothLists += DecodeForexCodeList(list, Fx(l), g_flags) == 1; return 0;
+    case WM_FUTURES_NAMETABLE2: StoreFuturesNameTable(g_names, Qh(w), (int32_t)l); return 0;
+    case WM_FUTURES_CODELIST: g_bothLists += DecodeFuturesCodeList(list, Qh(w), Qh(l), g_names, g_flags) == 1; return 0;
+    case WM_FOREX_SNAPSHOT: DecodeForexSnapshot(list, Fx(l)); return 0;
+    case WM_FOREX_REALTIME: g_realtime += DecodeForexRealtime(list, Fx(w), (int32_t)l) > 0; return 0;
+    case WM_FUTURES_REALTIME: g_realtime += DecodeFuturesRealtime(list, Qh(w), (int32_t)l) > 0; return 0;
+    case WM_FOREX_KLINES: DecodeForexKLines(list, Fx(w), Fx(l)); return 0;
+    case WM_FUTURES_KLINES: DecodeFuturesKLines(list, Qh(w), Qh(l)); return 0;
+    case WM_FOREX_TICKS: DecodeForexTicks(list, Fx(w), Fx(l)); return 0;
+    case WM_FUTURES_TICKS: DecodeFuturesTicks(list, Qh(w), Qh(l)); return 0;
+    case WM_FUTURES_MINUTES: DecodeFuturesMinutes(list, Qh(w), Qh(l)); return 0;
+    case WM_NEWS_TITLES: g_news += DecodeNewsTitles(list, Fx(w), Fx(l)) > 0; return 0;
     case WM_PUSHED_MESSAGE: {
       PushedMessage pm;
-      g_pushed += DecodePushedMessage(W, L, pm);
+      g_pushed += DecodePushedMessage(Fx(w), Fx(l), pm);
       return 0;
     }
     case WM_INFO_CONTENT: {
-      InfoContentAction a = DecodeInfoContent(list, W, L);
+      InfoContentAction a = DecodeInfoContent(list, Fx(w), Fx(l));
       if (a.what == InfoContentAction::kF10) {
         ++g_f10;
         g_f10Text.assign((const char*)a.text, a.length);

@@ -1,5 +1,7 @@
 #include "zolt/views/SListView.h"
 
+#include <vector>
+
 #include "charts/DrawingHelpers.h"
 #include "market/FeedDecoders.h"
 #include "market/QuoteField.h"
@@ -212,9 +214,13 @@ LRESULT CSListView::OnForexQuotes(WPARAM wParam, LPARAM lParam) {
   if (!IsForexGroup(m_groupTag)) return 0;
   GetViewList().FillByType(FindQuoteGroup(m_groupTag)->listType, "");
   CSecurityList& master = GetSecurityList();
+  // A message may name a security many times: its row is drawn once.
+  std::vector<char> drawn((size_t)master.GetSize(), 0);
   for (const CString& code : ReadForexRealtimeCodes(reinterpret_cast<const uint8_t*>(wParam), (int32_t)lParam)) {
     int index = -1;
-    if (master.Lookup(code, nullptr, &index)) UpdateRow(*master.GetAt(index));
+    if (!master.Lookup(code, nullptr, &index) || drawn[(size_t)index]) continue;
+    drawn[(size_t)index] = 1;
+    UpdateRow(*master.GetAt(index));
   }
   FinishLiveUpdate();
   return 0;
@@ -226,9 +232,12 @@ LRESULT CSListView::OnFuturesQuotes(WPARAM wParam, LPARAM lParam) {
   list.FillByType(FindQuoteGroup(m_groupTag)->listType, "");
   std::vector<CString> codes = ReadFuturesRealtimeCodes(reinterpret_cast<const uint8_t*>(wParam), (int32_t)lParam);
   if (codes.empty()) return 0;
+  std::vector<char> drawn((size_t)list.GetSize(), 0);
   for (const CString& code : codes) {
     int index = -1;
-    if (list.Lookup(code, nullptr, &index)) UpdateRow(*list.GetAt(index));
+    if (!list.Lookup(code, nullptr, &index) || drawn[(size_t)index]) continue;
+    drawn[(size_t)index] = 1;
+    UpdateRow(*list.GetAt(index));
   }
   FinishLiveUpdate();
   return 0;
