@@ -13,10 +13,39 @@ namespace {
 const char* const kIni = "ZOLT.ini";
 const char* const kServerIni = "ZOLTServer.ini";
 const char* const kServerSection = "HQServer";
-const DWORD kTextBuffer = 255;
-// A protected password as hex text is several hundred bytes long.
-const DWORD kPassBuffer = 4096;
-const DWORD kSectionBuffer = 2048;
+// Values and sections are read whole: the buffer starts at this and doubles while
+// the profile call says the text did not fit (up to a bound no ini file of ours
+// comes near).
+const DWORD kFirstBuffer = 256;
+const DWORD kLargestBuffer = 64u << 20;
+
+// A value read whole; `def` when the key is missing. The call fills all but one
+// byte of the buffer with a value that is cut.
+CString ReadWholeString(const char* section, const char* key, const char* def, const char* path, bool secret = false) {
+  std::vector<char> buf(kFirstBuffer);
+  DWORD n = 0;
+  for (;;) {
+    n = GetPrivateProfileStringA(section, key, def, buf.data(), (DWORD)buf.size(), path);
+    if (n + 1 < buf.size() || buf.size() >= kLargestBuffer) break;
+    if (secret) SecureZeroMemory(buf.data(), buf.size());
+    buf.assign(buf.size() * 2, 0);
+  }
+  CString text(buf.data(), (int)n);
+  if (secret) SecureZeroMemory(buf.data(), buf.size());
+  return text;
+}
+
+// A section read whole, its entries separated by zero bytes; *size is the number
+// of bytes filled. The call fills all but two bytes of the buffer with a section
+// that is cut.
+std::vector<char> ReadWholeSection(const char* section, const char* path, DWORD* size) {
+  std::vector<char> buf(kFirstBuffer);
+  for (;;) {
+    *size = GetPrivateProfileSectionA(section, buf.data(), (DWORD)buf.size(), path);
+    if (*size + 2 < buf.size() || buf.size() >= kLargestBuffer) return buf;
+    buf.assign(buf.size() * 2, 0);
+  }
+}
 
 // The program directory with its trailing backslash; a GBK trail byte of 0x5C is
 // not a separator.
@@ -48,9 +77,7 @@ CString CAppConfig::IniPath() const { return m_strHomeDir + kIni; }
 CString CAppConfig::ServerIniPath() const { return m_strHomeDir + kServerIni; }
 
 CString CAppConfig::ReadText(const char* section, const char* key, const char* def) const {
-  char buf[kTextBuffer] = {};
-  GetPrivateProfileStringA(section, key, def, buf, kTextBuffer, IniPath());
-  return CString(buf);
+  return ReadWholeString(section, key, def, IniPath());
 }
 
 void CAppConfig::WriteText(const char* section, const char* key, const char* value) const {
@@ -64,16 +91,15 @@ BOOL CAppConfig::Load() {
   m_strProxyUser = ReadText("Proxy", "User", m_strProxyUser);
   m_strProxyConfirm = ReadText("Proxy", "Confirm", m_strProxyConfirm);
   m_strProxyUse = ReadText("Proxy", "Use", m_strProxyUse);
-  std::vector<char> pass(kPassBuffer);
-  DWORD n = GetPrivateProfileStringA("Proxy", "Pass", "", pass.data(), kPassBuffer, IniPath());
-  if (n > 0) {
-    m_strProxyPass = UnprotectText(pass.data());
-  } else if (GetPrivateProfileStringA("Proxy", "Pass", "-", pass.data(), kPassBuffer, IniPath()) == 0) {
+  CString pass = ReadWholeString("Proxy", "Pass", "", IniPath(), true);
+  if (!pass.IsEmpty()) {
+    m_strProxyPass = UnprotectText(pass);
+  } else {
     // No characters with a non-empty default: the key is there and empty, which
     // is what confirming the proxy dialog without authentication stores.
-    m_strProxyPass.Empty();
+    char probe[2] = {0};
+    if (GetPrivateProfileStringA("Proxy", "Pass", "-", probe, sizeof(probe), IniPath()) == 0) m_strProxyPass.Empty();
   }
-  SecureZeroMemory(pass.data(), pass.size());
   m_nServerSelection = (int)GetPrivateProfileIntA("Server", "SvrSel", m_nServerSelection, IniPath());
   return TRUE;
 }
@@ -117,20 +143,18 @@ ProxySettings CAppConfig::GetProxySettings() {
 }
 
 void CAppConfig::ReadServerNames(CStringArray& names) const {
-  std::vector<char> buf(kSectionBuffer);
-  DWORD n = GetPrivateProfileSectionA(kServerSection, buf.data(), kSectionBuffer, ServerIniPath());
+  DWORD n = 0;
+  std::vector<char> buf = ReadWholeSection(kServerSection, ServerIniPath(), &n);
   ParseServerNames(buf.data(), n, names);
 }
 
 void CAppConfig::ReadServerAddress(const char* name, CString& host, int& port1, int& port2) const {
-  char buf[kTextBuffer] = {};
-  GetPrivateProfileStringA(kServerSection, name, "", buf, kTextBuffer, ServerIniPath());
-  SplitServerAddress(buf, host, port1, port2);
+  SplitServerAddress(ReadWholeString(kServerSection, name, "", ServerIniPath()), host, port1, port2);
 }
 
 bool CAppConfig::ReadFallbackAddress(const char* name, int n, CString& host, int& port) const {
-  std::vector<char> buf(kSectionBuffer);
-  DWORD got = GetPrivateProfileSectionA(name, buf.data(), kSectionBuffer, ServerIniPath());
+  DWORD got = 0;
+  std::vector<char> buf = ReadWholeSection(name, ServerIniPath(), &got);
   return FindFallbackAddress(buf.data(), got, n, host, port);
 }
 

@@ -40,7 +40,7 @@ unsigned int StateDumpMessage() {
   return message != 0 ? message : 0xFFFFFFFFu;
 }
 
-LRESULT CMainFrame::OnStateDump(WPARAM, LPARAM) {
+LRESULT CMainFrame::OnStateDump(WPARAM wParam, LPARAM) {
   StateDumpFrame state = {m_bForexLinked, m_bFuturesLinked, (int)m_arrPushed.GetSize()};
   for (INT_PTR i = 0; i < m_arrPushed.GetSize(); ++i) {
     const PushedMessage& m = m_arrPushed[i];
@@ -49,7 +49,7 @@ LRESULT CMainFrame::OnStateDump(WPARAM, LPARAM) {
   CStringArray codes;
   GetGroupStore().GetCodes(kCustomGroupName, codes);
   for (INT_PTR i = 0; i < codes.GetSize(); ++i) state.customCodes.push_back((LPCTSTR)codes[i]);
-  std::string text = FormatStateDump(GetSecurityList(), state);
+  std::string text = FormatStateDump(GetSecurityList(), state, wParam != kStateDumpWithoutTitles);
   text += std::string("view\t") + ActiveViewName() + "\n";
   CSecurity current;
   if (GetSecurityList().GetCurrent(&current)) text += std::string("current\t") + current.GetCode() + "\n";

@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,64 +25,6 @@ void WriteText(const std::string& path, const std::string& text) {
   ASSERT_NE(f, nullptr) << path;
   std::fputs(text.c_str(), f);
   std::fclose(f);
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  std::string field;
-  while (std::getline(in, field, '\t')) fields.push_back(field);
-  return fields;
-}
-
-// What the dump says, by line kind.
-struct TerminalState {
-  bool read = false;
-  int forexLinked = 0, futuresLinked = 0, commentary = 0;
-  std::vector<std::string> newsTitles;
-  struct Row {
-    std::string tag, name;
-    double last = 0;
-  };
-  std::map<std::string, Row> securities;  // by code
-  int securityLines = 0;
-};
-
-TerminalState ParseDump(const std::string& text) {
-  TerminalState s;
-  std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::vector<std::string> f = SplitTabs(line);
-    if (f.empty()) continue;
-    if (f[0] == "links" && f.size() == 3) {
-      s.read = true;
-      s.forexLinked = std::atoi(f[1].c_str());
-      s.futuresLinked = std::atoi(f[2].c_str());
-    } else if (f[0] == "commentary" && f.size() == 2) {
-      s.commentary = std::atoi(f[1].c_str());
-    } else if (f[0] == "title" && f.size() == 3) {
-      s.newsTitles.push_back(f[2]);
-    } else if (f[0] == "security" && f.size() == 10) {
-      TerminalState::Row& r = s.securities[f[2]];
-      r.tag = f[1];
-      r.name = f[3];
-      r.last = std::atof(f[4].c_str());
-      ++s.securityLines;
-    }
-  }
-  return s;
-}
-
-// The text of a message box of the process, once one is up.
-HWND FindMessageBox(DWORD pid, std::string* text) {
-  return FindTopWindow(pid, [&](HWND h) {
-    if (!IsDialog(h)) return false;
-    char buf[512] = {0};
-    if (GetDlgItemTextA(h, 0xFFFF, buf, sizeof buf) == 0) return false;
-    *text = buf;
-    return true;
-  });
 }
 
 MarketTag FuturesMarket(char exchange) {
@@ -126,16 +66,7 @@ class ZoltExeLogin : public ::testing::Test {
     ASSERT_TRUE(SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r));
   }
 
-  TerminalState Dump() {
-    TerminalState s;
-    std::string path = m_program + "\\" + kStateDumpFile;
-    DeleteFileA(path.c_str());
-    DWORD_PTR written = 0;
-    static const UINT message = RegisterWindowMessageA(kStateDumpMessageName);
-    if (!SendMessageTimeoutA(m_main, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &written) || written != 1)
-      return s;
-    return ParseDump(ReadFile(path));
-  }
+  TerminalState Dump() { return DumpTerminal(m_main, m_program); }
 
   // Polls the dump until `done` holds for it; the last dump is left in m_state.
   template <typename Done>

@@ -1,5 +1,10 @@
 #include "tests/zolt/ZoltExeSupport.h"
 
+#include <cstdlib>
+#include <sstream>
+
+#include "zolt/settings/StateDump.h"
+
 bool IsMainFrame(HWND h) { return ClassOf(h).rfind("Zolt:", 0) == 0 && GetWindow(h, GW_OWNER) == nullptr; }
 
 std::string LayOutSuite(const std::string& suite) {
@@ -39,4 +44,74 @@ void EndZolt(PROCESS_INFORMATION& pi) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   pi = PROCESS_INFORMATION();
+}
+
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, '\t')) fields.push_back(field);
+  return fields;
+}
+
+}  // namespace
+
+TerminalState ParseStateDump(const std::string& text) {
+  TerminalState s;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f.empty()) continue;
+    if (f[0] == "links" && f.size() == 3) {
+      s.read = true;
+      s.forexLinked = std::atoi(f[1].c_str());
+      s.futuresLinked = std::atoi(f[2].c_str());
+    } else if (f[0] == "commentary" && f.size() == 2) {
+      s.commentary = std::atoi(f[1].c_str());
+    } else if (f[0] == "news" && f.size() == 2) {
+      s.news = std::atoi(f[1].c_str());
+    } else if (f[0] == "title" && f.size() == 3) {
+      s.newsTitles.push_back(f[2]);
+    } else if (f[0] == "security" && f.size() == 10) {
+      TerminalState::Row& r = s.securities[f[2]];
+      r.tag = f[1];
+      r.name = f[3];
+      r.last = std::atof(f[4].c_str());
+      r.ticks = std::atoi(f[6].c_str());
+      r.minutes = std::atoi(f[7].c_str());
+      ++s.securityLines;
+    }
+  }
+  return s;
+}
+
+TerminalState DumpTerminal(HWND mainFrame, const std::string& program, bool titles) {
+  std::string path = program + "\\" + kStateDumpFile;
+  DeleteFileA(path.c_str());
+  DWORD_PTR written = 0;
+  static const UINT message = RegisterWindowMessageA(kStateDumpMessageName);
+  WPARAM how = titles ? 0 : kStateDumpWithoutTitles;
+  if (!SendMessageTimeoutA(mainFrame, message, how, 0, SMTO_ABORTIFHUNG, 5000, &written) || written != 1)
+    return TerminalState();
+  return ParseStateDump(ReadFile(path));
+}
+
+std::vector<std::pair<HWND, std::string>> MessageBoxes(DWORD pid) {
+  std::vector<std::pair<HWND, std::string>> boxes;
+  FindTopWindow(pid, [&](HWND h) {
+    char buf[512] = {0};
+    if (IsDialog(h) && GetDlgItemTextA(h, 0xFFFF, buf, sizeof buf) > 0) boxes.push_back({h, buf});
+    return false;
+  });
+  return boxes;
+}
+
+HWND FindMessageBox(DWORD pid, std::string* text) {
+  std::vector<std::pair<HWND, std::string>> boxes = MessageBoxes(pid);
+  if (boxes.empty()) return nullptr;
+  *text = boxes.front().second;
+  return boxes.front().first;
 }

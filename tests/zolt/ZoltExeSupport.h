@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/WindowDriver.h"
 
@@ -20,3 +23,27 @@ PROCESS_INFORMATION StartZolt(const std::string& program);
 bool Running(const PROCESS_INFORMATION& pi);
 // Ends a copy still running and closes its handles.
 void EndZolt(PROCESS_INFORMATION& pi);
+
+// What the terminal's state dump says, by line kind (zolt/settings/StateDump.h).
+struct TerminalState {
+  bool read = false;
+  int forexLinked = 0, futuresLinked = 0, commentary = 0, news = 0;
+  std::vector<std::string> newsTitles;
+  struct Row {
+    std::string tag, name;
+    double last = 0;
+    int ticks = 0, minutes = 0;
+  };
+  std::map<std::string, Row> securities;  // by code
+  int securityLines = 0;
+};
+TerminalState ParseStateDump(const std::string& text);
+// Has the running terminal write its dump into <program>\DATA and reads it; not
+// read when the terminal did not answer within 5 s. Without titles the news list
+// is counted only.
+TerminalState DumpTerminal(HWND mainFrame, const std::string& program, bool titles = true);
+
+// The message boxes the process shows, with their texts.
+std::vector<std::pair<HWND, std::string>> MessageBoxes(DWORD pid);
+// The first of them; its text in *text.
+HWND FindMessageBox(DWORD pid, std::string* text);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "indicators/IndicatorNames.h"
 #include "indicators/IndicatorTable.h"
@@ -85,6 +86,28 @@ void FillRange(CDWordArray& list, int nFirst, int nLast) {
   for (int id = nFirst; id <= nLast; ++id) list.Add(static_cast<DWORD>(id));
 }
 
+// Each field once, in the order given, and only ids that name one: the quote
+// fields and the user's formulas (ids above 9999). One walk, so a set of any
+// length costs little; what is left is at most one column per field.
+void KeepEachFieldOnce(CDWordArray& list, const CFormulaList& formulas) {
+  bool seen[kFieldHistoricalLow + 1] = {};
+  std::unordered_set<DWORD> formulaIds, seenFormulas;
+  for (INT_PTR i = 0; i < formulas.GetSize(); ++i) formulaIds.insert(static_cast<DWORD>(formulas[i].GetId()));
+  INT_PTR kept = 0;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    DWORD id = list[i];
+    bool keep = false;
+    if (id >= kFieldCode && id <= kFieldHistoricalLow) {
+      keep = !seen[id];
+      seen[id] = true;
+    } else if (id >= kFirstFormulaField && formulaIds.count(id)) {
+      keep = seenFormulas.insert(id).second;
+    }
+    if (keep) list[kept++] = id;
+  }
+  if (kept < list.GetSize()) list.SetSize(kept);
+}
+
 void RemoveRepeats(CDWordArray& list) {
   for (INT_PTR i = list.GetSize() - 1; i > 0; --i) {
     for (INT_PTR j = 0; j < i; ++j) {
@@ -166,6 +189,9 @@ BOOL CAppSettings::Load() {
   if (!file.Open(GetFilePath(), CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
   BOOL bRead = ReadFile(file);
   file.Close();
+  // A file may hold any ids, repeated or not; the sets are made sound once here.
+  for (CDWordArray* list : {&m_arrForexShown, &m_arrForexAll, &m_arrFuturesShown, &m_arrFuturesAll})
+    KeepEachFieldOnce(*list, m_formulas);
   return bRead;
 }
 
@@ -231,8 +257,11 @@ void CAppSettings::ResetColumnDefaults() {
 }
 
 CDWordArray& CAppSettings::GetColumns(CDWordArray& list) {
+  // Callers change the sets through the returned list: made sound again (one walk
+  // of at most a few dozen ids once loaded), and a set left without a field is
+  // the defaults again.
+  KeepEachFieldOnce(list, m_formulas);
   if (list.GetSize() == 0) ResetColumnDefaults();
-  RemoveRepeats(list);
   return list;
 }
 

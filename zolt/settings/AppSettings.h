@@ -46,8 +46,10 @@ class CAppSettings : public IChartSettings {
   COLORREF GetColor(int nIndex) override { return m_colorSchemes.GetColor(nIndex); }
   const CColorSchemeList& GetColorSchemes() const { return m_colorSchemes; }
 
-  // Quote-list columns (quote field ids). An empty list asked for resets all
-  // four lists first; repeats are dropped; the list itself is returned.
+  // Quote-list columns (quote field ids). Each list keeps each field once, and
+  // only ids that name a field (a quote field or one of the user's formulas); a
+  // list asked for that is empty then resets all four lists; the list itself is
+  // returned.
   void ResetColumnDefaults();
   CDWordArray& GetForexShownColumns();
   CDWordArray& GetForexAllColumns();

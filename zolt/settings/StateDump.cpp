@@ -46,7 +46,7 @@ std::string MarketTagText(MarketTag tag) {
   return text;
 }
 
-std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame) {
+std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame, bool titles) {
   std::string out = "links\t" + std::to_string(frame.forexLinked ? 1 : 0) + "\t" +
                     std::to_string(frame.futuresLinked ? 1 : 0) + "\n";
   out += "commentary\t" + std::to_string(frame.commentaryCount) + "\n";
@@ -55,7 +55,7 @@ std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& fra
   for (const std::string& code : frame.customCodes) out += "code\t" + OneLine(code.c_str()) + "\n";
   const CInfoArray& news = list.GetNewsArray();
   out += "news\t" + std::to_string(news.GetSize()) + "\n";
-  for (int i = 0; i < news.GetSize(); ++i) {
+  for (int i = 0; titles && i < news.GetSize(); ++i) {
     const InfoRecord& r = *news.ElementAt(i);
     char kind[2] = {r.kind, '\0'};
     out += "title\t" + OneLine(kind) + "\t" + Field(r.title, sizeof r.title) + "\n";

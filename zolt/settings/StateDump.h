@@ -24,7 +24,8 @@ struct StateDumpFrame {
 //   links <forex> <futures>
 //   commentary <count>, then one "pushed <shown> <text>" line per commentary
 //   custom <count>, then one "code <code>" line per code of the custom group
-//   news <count>, then one "title <kind> <title>" line per news title
+//   news <count>, then one "title <kind> <title>" line per news title (none when
+//            `titles` is false: the news list can be long)
 //   securities <count>, then one line per record of the list:
 //   security <tag> <code> <name> <last> <bars of cycles 1..12, comma-separated>
 //            <ticks> <minutes> <kind-2 titles> <other titles>
@@ -32,7 +33,7 @@ struct StateDumpFrame {
 // The main frame adds "view <kind of the active view>", "current <code>" of
 // the current security when there is one, and the cells of its list views
 // (FormatGridDump).
-std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame);
+std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame, bool titles = true);
 
 // The cells of one grid, for tests that read a list view of the running
 // program: "grid <name> <rows> <columns>", then per row
@@ -47,6 +48,8 @@ std::string MarketTagText(MarketTag tag);
 constexpr const char* kStateDumpFile = "DATA\\StateDump.txt";
 
 // The registered window message the main frame answers by writing the file; the
-// reply is 1 when the file was written. Tests register the same name.
+// reply is 1 when the file was written. A wParam of kStateDumpWithoutTitles leaves
+// the news titles out. Tests register the same name.
 constexpr const char* kStateDumpMessageName = "Zolt.StateDump";
+constexpr unsigned int kStateDumpWithoutTitles = 1;
 unsigned int StateDumpMessage();  // Windows only

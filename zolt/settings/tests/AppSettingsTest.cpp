@@ -196,7 +196,8 @@ TEST_F(SettingsFileTest, ChangesMadeThroughTheSettingsComeBackAfterSaveAndLoad) 
     CAppSettings s;
     s.SetHomeDir(m_dir.Dir().c_str());
     s.GetForexShownColumns().RemoveAt(3);
-    s.GetFuturesAllColumns().Add(99);
+    s.GetFuturesAllColumns().RemoveAt(0);
+    s.GetFuturesAllColumns().Add(1);
     s.GetSubChartIndicators().SetAt(1, 9);
     s.GetMainChartIndicators().Add(12);
     s.SetPriceAdjustMode(3);
@@ -211,8 +212,8 @@ TEST_F(SettingsFileTest, ChangesMadeThroughTheSettingsComeBackAfterSaveAndLoad) 
   std::vector<DWORD> forex(s.GetForexShownColumns().GetData(),
                            s.GetForexShownColumns().GetData() + s.GetForexShownColumns().GetSize());
   EXPECT_EQ(forex, (std::vector<DWORD>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}));
-  EXPECT_EQ(s.GetFuturesAllColumns().GetSize(), 26);
-  EXPECT_EQ(s.GetFuturesAllColumns()[25], 99u);
+  EXPECT_EQ(s.GetFuturesAllColumns().GetSize(), 25);
+  EXPECT_EQ(s.GetFuturesAllColumns()[24], 1u);
   ASSERT_EQ(s.GetSubChartIndicators().GetSize(), 2);
   EXPECT_EQ(s.GetSubChartIndicators()[1], 9u);
   ASSERT_EQ(s.GetMainChartIndicators().GetSize(), 2);
@@ -420,6 +421,45 @@ TEST(SettingsColumns, RepeatsAreDroppedKeepingTheFirst) {
     EXPECT_EQ(ToVector(s.GetForexShownColumns()), c.returned);
     EXPECT_EQ(ToVector(s.GetFuturesAllColumns()), c.returned);
   }
+}
+
+// Only ids that name a field stay, each once: a set cannot grow past its fields.
+TEST(SettingsColumns, OnlyFieldsStayEachOnce) {
+  struct Case {
+    std::vector<DWORD> stored, returned;
+  } cases[] = {
+      {{1, 99, 0, 26, 9999, 4, 1}, {1, 4}},
+      {{25, 10001, 10002, 10001, 2}, {25, 10001, 2}},  // 10002 is no formula of the user's
+      {{99, 10002}, kForexDefault},                     // nothing left: the defaults
+  };
+  for (const Case& c : cases) {
+    CAppSettings s;
+    CFormula f;
+    f.SetId(10001);
+    s.GetFormulaList().Add(f);
+    SetList(s.GetForexShownColumns(), c.stored);
+    EXPECT_EQ(ToVector(s.GetForexShownColumns()), c.returned);
+  }
+}
+
+// A file with a huge set (the getters once let a set grow and Save wrote it as it
+// was) loads as the fields it names, each once.
+TEST_F(SettingsFileTest, AHugeColumnSetLoadsAsItsFieldsOnce) {
+  {
+    CAppSettings s;
+    s.SetHomeDir(m_dir.Dir().c_str());
+    CDWordArray& shown = s.GetFuturesShownColumns();
+    shown.RemoveAll();
+    for (DWORD id = 120000; id > 0; --id) shown.Add(id % 40 == 0 ? 7 : 200000 + id);
+    shown.Add(3);
+    ASSERT_TRUE(s.Save());
+  }
+  ASSERT_GT(ReadBytes(Path()).size(), 480000u);
+  CAppSettings s;
+  s.SetHomeDir(m_dir.Dir().c_str());
+  s.Load();
+  EXPECT_EQ(ToVector(s.GetFuturesShownColumns()), (std::vector<DWORD>{7, 3}));
+  EXPECT_EQ(ToVector(s.GetFuturesAllColumns()), kFuturesDefault);
 }
 
 TEST(SettingsChartIndicators, FirstCallFillsTheDefaultsOnce) {
