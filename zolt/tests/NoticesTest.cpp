@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,15 @@ using zolttest::PumpUntil;
 
 namespace {
 
-// The foreign-exchange commands the terminal gives, with their blocks.
+// The foreign-exchange commands the terminal gives, with their blocks; and, as a
+// library would, the size of each block of a message being handled.
 class RecordingLibraries : public IQuoteLibraries {
  public:
+  size_t BlockSize(bool forex, const void* address) override {
+    auto found = held.find(address);
+    return forex && found != held.end() ? found->second : 0;
+  }
+  std::map<const void*, size_t> held;
   int Forex(int command, void* block) override {
     if (command == kForexInfoFile) infoRequests.push_back(ReadForexInfoRequest((const uint8_t*)block));
     return 0;
@@ -135,10 +142,18 @@ class Notices : public ::testing::Test {
     ::PostMessageA(target, WM_KEYDOWN, vk, 0);
     Pump();
   }
+  // A forex message with its two blocks, held for as long as it is handled.
+  void Send(UINT message, const void* w, size_t wSize, const void* l, size_t lSize) {
+    libraries.held = {{w, wSize}, {l, lSize}};
+    frame->SendMessage(message, (WPARAM)w, (LPARAM)l);
+    libraries.held.clear();
+  }
+  void Send(UINT message, const std::string& w, const Bytes& l) { Send(message, w.data(), w.size(), l.data(), l.size()); }
+  void Send(UINT message, const Bytes& w, const Bytes& l) { Send(message, w.data(), w.size(), l.data(), l.size()); }
   void Push(uint32_t time, const std::string& text) {
     Bytes param(kPushedMessageParamSize);
     WritePushedMessageParam(param.data(), PushedMessageParam{time, (uint32_t)text.size()});
-    frame->SendMessage(WM_PUSHED_MESSAGE, (WPARAM)text.data(), (LPARAM)param.data());
+    Send(WM_PUSHED_MESSAGE, text, param);
   }
   std::string Home() { return std::string((LPCTSTR)GetAppSettings().GetHomeDir()); }
 
@@ -164,7 +179,7 @@ TEST_F(Notices, NewsBarListsTheTitlesButKindDAndShowsATextOfItsExactLength) {
     entries.push_back(e);
   }
   Bytes block = BuildNewsTitles(entries), count = BuildU32Block(6);
-  frame->SendMessage(WM_NEWS_TITLES, (WPARAM)block.data(), (LPARAM)count.data());
+  Send(WM_NEWS_TITLES, block, count);
 
   CNewsBar& bar = frame->GetNewsBar();
   EXPECT_EQ(TextOf(bar.m_hWnd), "即时资讯");
@@ -194,12 +209,12 @@ TEST_F(Notices, NewsBarListsTheTitlesButKindDAndShowsATextOfItsExactLength) {
   EXPECT_EQ(libraries.infoRequests[0].kind, 5u);
   EXPECT_EQ(libraries.infoRequests[0].value, 104u);
 
-  // The feed's text has no terminator: what follows it is not shown.
+  // The feed's text has no terminator: what follows its block is not shown.
   std::string text = "【即时资讯】日本贸易顺差扩大\r\n详细内容。";
   std::string sent = text + "XXXXXXXX";
   Bytes param(kInfoContentParamSize);
   WriteInfoContentParam(param.data(), InfoContentParam{9999, 5, 104, (uint32_t)text.size()});
-  frame->SendMessage(WM_INFO_CONTENT, (WPARAM)sent.data(), (LPARAM)param.data());
+  Send(WM_INFO_CONTENT, sent.data(), text.size(), param.data(), param.size());
   EXPECT_EQ(TextOf(bar.GetPanel().GetEdit().m_hWnd), text);
   EXPECT_EQ(ReadAll(Home() + "DATA\\Econ\\104"), text);
 
@@ -207,7 +222,7 @@ TEST_F(Notices, NewsBarListsTheTitlesButKindDAndShowsATextOfItsExactLength) {
   GetSecurityList().GetNewsArray().RemoveAll();
   NewsTitleEntry hidden = entries[3];
   Bytes onlyD = BuildNewsTitles({hidden}), one = BuildU32Block(1);
-  frame->SendMessage(WM_NEWS_TITLES, (WPARAM)onlyD.data(), (LPARAM)one.data());
+  Send(WM_NEWS_TITLES, onlyD, one);
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(GetSecurityList().GetNewsArray().GetSize(), 1);
   Command(ID_NEWS_BAR);
@@ -319,7 +334,7 @@ TEST_F(Notices, ChosenTitleIsRequestedOnlyWhenItsFileIsMissingAndEnterShowsItsTe
   GetSecurityList().GetRecordAt(0)->GetInfoArray(1).AddOrUpdate(Title(65535, "有文件"));
   Bytes param(kInfoContentParamSize);
   WriteInfoContentParam(param.data(), InfoContentParam{1414, 1, 65535, (uint32_t)fresh.size()});
-  frame->SendMessage(WM_INFO_CONTENT, (WPARAM)fresh.data(), (LPARAM)param.data());
+  Send(WM_INFO_CONTENT, fresh, param);
   EXPECT_EQ(TextOf(::GetDlgItem(text.m_hWnd, IDC_INFO_TEXT)), "新的内容\r\n");
 
   // Enter with nothing selected shows the text it held before.

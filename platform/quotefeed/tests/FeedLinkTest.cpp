@@ -653,7 +653,9 @@ TEST_F(HostileServerTest, FramesThatDoNotFitAreNeverPostedAndCloseTheLink) {
     int cases = std::atoi(count.c_str() + 3);
     ASSERT_GT(cases, 30);
     for (int i = 0; i < cases; ++i) {
-      if (i > 0) ASSERT_TRUE(LogIn(forex)) << kind << " case " << i;
+      if (i > 0) {
+        ASSERT_TRUE(LogIn(forex)) << kind << " case " << i;
+      }
       size_t before = g_received.size();
       ASSERT_EQ(Send(std::string(kind) + " case " + std::to_string(i)), "ok") << kind << " case " << i;
       const Received* lost = forex ? WaitFor(kMsgForexLinkError, 5000, 0) : WaitFor(kMsgFuturesReset, 5000);
@@ -668,7 +670,7 @@ TEST_F(HostileServerTest, FramesThatDoNotFitAreNeverPostedAndCloseTheLink) {
                             : m == kMsgFuturesRealtime;
         EXPECT_TRUE(notice || stream) << kind << " case " << i << " posted message " << m;
       }
-      EXPECT_EQ(Count(forex ? kMsgForexLinkError : kMsgFuturesError), 1) << kind << " case " << i;
+      EXPECT_EQ(Count(forex ? (UINT)kMsgForexLinkError : (UINT)kMsgFuturesError), 1) << kind << " case " << i;
     }
   }
 }
@@ -706,7 +708,7 @@ TEST_F(HostileServerTest, LargeFramesArriveWholeWithTheirSizes) {
       ASSERT_NE(r, nullptr) << c.msg;
       EXPECT_EQ(r->lCopy.size(), c.lSize) << c.msg;
     }
-    EXPECT_EQ(Count(forex ? kMsgForexLinkError : kMsgFuturesError), 0);
+    EXPECT_EQ(Count(forex ? (UINT)kMsgForexLinkError : (UINT)kMsgFuturesError), 0);
   }
 }
 
