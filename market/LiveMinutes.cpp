@@ -1,22 +1,25 @@
 #include "market/LiveMinutes.h"
 
-#include <algorithm>
-#include <functional>
+void CLiveMinutes::Set(CSecurity* record, const MinuteRecord& minute) {
+  if (m_last == nullptr || m_last->record != record) {
+    auto found = m_batchOf.find(record);
+    if (found == m_batchOf.end()) {
+      found = m_batchOf.emplace(record, m_batches.size()).first;
+      m_batches.push_back(Batch{record, {}});
+    }
+    m_last = &m_batches[found->second];
+  }
+  m_last->minutes.push_back(minute);
+}
 
 void CLiveMinutes::Store() {
-  if (m_updates.empty()) return;
-  // Grouped by security, each group in message order.
-  std::stable_sort(m_updates.begin(), m_updates.end(),
-                   [](const Update& a, const Update& b) { return std::less<CSecurity*>()(a.record, b.record); });
-  std::vector<MinuteRecord> batch;
-  for (size_t i = 0; i < m_updates.size();) {
-    CSecurity* record = m_updates[i].record;
-    batch.clear();
-    for (; i < m_updates.size() && m_updates[i].record == record; ++i) batch.push_back(m_updates[i].minute);
-    CMinuteArray& minutes = record->GetMinuteArray();
-    minutes.SetByTimeMany(batch.data(), static_cast<int>(batch.size()));
+  for (Batch& b : m_batches) {
+    CMinuteArray& minutes = b.record->GetMinuteArray();
+    minutes.SetByTimeMany(b.minutes.data(), static_cast<int>(b.minutes.size()));
     minutes.Clean();
     minutes.SortByTime();
   }
-  m_updates.clear();
+  m_batches.clear();
+  m_batchOf.clear();
+  m_last = nullptr;
 }

@@ -4,6 +4,7 @@
 // per entry, so a message of many entries for one security stays linear.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "market/Security.h"
@@ -11,15 +12,17 @@
 class CLiveMinutes {
  public:
   // Records that `minute` is to be set in the record's minute array (SetByTime).
-  void Set(CSecurity* record, const MinuteRecord& minute) { m_updates.push_back({record, minute}); }
+  void Set(CSecurity* record, const MinuteRecord& minute);
   // Stores every gathered minute, in message order per security, then cleans and
   // sorts each array that changed.
   void Store();
 
  private:
-  struct Update {
+  struct Batch {
     CSecurity* record;
-    MinuteRecord minute;
+    std::vector<MinuteRecord> minutes;
   };
-  std::vector<Update> m_updates;
+  std::vector<Batch> m_batches;  // in the order the securities first came
+  std::unordered_map<CSecurity*, size_t> m_batchOf;
+  Batch* m_last = nullptr;  // entries for one security tend to come together
 };

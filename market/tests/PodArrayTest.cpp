@@ -156,6 +156,48 @@ TEST(MinuteArray, SetByTimeMatchesReferenceOnRandomInput) {
   }
 }
 
+// A batch ends as SetByTime of each of its records in turn would, whatever
+// part of the stored minutes its records fall in.
+TEST(MinuteArray, SetByTimeManyEndsAsSetByTimeOfEachInTurn) {
+  const int32_t base = ChinaTime(2011, 12, 31, 20, 0);  // across the 2^31 packed boundary
+  const int32_t span = 2 * 86400;
+  struct Shape {
+    const char* what;
+    int stored;           // records set before the batch
+    int32_t from, to;     // the batch's times, as offsets from base
+    bool ascending;       // the batch in time order
+  } shapes[] = {
+      {"into an empty array, in order", 0, 0, span, true},
+      {"into an empty array, in any order", 0, 0, span, false},
+      {"after the newest, in order", 300, span + 60, 2 * span, true},
+      {"in the newest minute and after it", 300, span - 30, span + 600, true},
+      {"among the stored, in order", 300, 0, span, true},
+      {"among the stored, in any order", 300, 0, span, false},
+      {"before, among and after the stored", 300, -span, 2 * span, false},
+      {"many in few minutes", 300, span / 2, span / 2 + 180, false},
+  };
+  std::mt19937 rng(20051018);
+  for (const Shape& s : shapes) {
+    for (int round = 0; round < 10; ++round) {
+      CMinuteArray one, many;
+      std::uniform_int_distribution<int32_t> storedAt(0, span);
+      for (int i = 0; i < s.stored; ++i) one.SetByTime(Minute(base + storedAt(rng), -1.0f - i));
+      many.Copy(one);
+      std::uniform_int_distribution<int32_t> at(s.from, s.to);
+      std::vector<MinuteRecord> batch;
+      for (int i = 0; i < 400; ++i) batch.push_back(Minute(base + at(rng), static_cast<float>(i + 1)));
+      if (s.ascending)
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const MinuteRecord& a, const MinuteRecord& b) { return a.time < b.time; });
+      for (const MinuteRecord& r : batch) one.SetByTime(r);
+      many.SetByTimeMany(batch.data(), static_cast<int>(batch.size()));
+      ASSERT_EQ(TimesOf(many), TimesOf(one)) << s.what << ", round " << round;
+      for (int i = 0; i < one.GetSize(); ++i)
+        ASSERT_EQ(many.GetAt(i).price, one.GetAt(i).price) << s.what << ", round " << round << ", minute " << i;
+    }
+  }
+}
+
 TEST(MinuteArray, CleanRemovesInvalidAndRepeatedRecords) {
   struct Case {
     std::vector<std::pair<int32_t, float>> in;
