@@ -44,6 +44,10 @@ endfunction()
 # WRAP (Windows build): another script of the same kind (started as "bash script
 # arguments -- command"; it runs its servers around the command), for servers of
 # other tests; such a test counts as a GUI test too.
+# GUI tests run in lanes (tools/test: two, each with a display and a Wine prefix
+# of its own, see tools/lane); tests whose binaries share a folder, and so the
+# settings files the programs keep beside themselves, never run at once. A
+# watchdog in each says where it waits when it nears its timeout.
 function(zolt_test name)
   cmake_parse_arguments(A "PORTABLE;GUI" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT;SERVER;PROXY;WRAP" ${ARGN})
   if(NOT A_PORTABLE AND NOT WIN32)
@@ -51,6 +55,11 @@ function(zolt_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zolt_flags ${A_DEPS} GTest::gtest GTest::gtest_main)
+  set(lane)
+  if(WIN32 AND (A_GUI OR A_SERVER OR A_WRAP))
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/Watchdog.cpp)
+    set(lane bash ${PROJECT_SOURCE_DIR}/tools/lane)
+  endif()
   # A window test that hangs is stopped by CTest's timeout: its log must then
   # name the test it was in, so those print every test's start.
   if(A_GUI OR A_SERVER OR A_WRAP)
@@ -68,13 +77,15 @@ function(zolt_test name)
           ${A_PROXY} --)
     endif()
     # The command is a script, so the emulator is not put in front of it.
-    add_test(NAME ${name} COMMAND ${command} ${ZOLT_WINE} $<TARGET_FILE:${name}> ${output_args})
+    add_test(NAME ${name} COMMAND ${lane} ${command} ${ZOLT_WINE} $<TARGET_FILE:${name}> ${output_args})
     set(A_GUI ON)
     # Blocks the libraries have released are poisoned: a late read shows.
     list(APPEND A_ENVIRONMENT QUOTEFEED_POISON=1)
   elseif(A_WRAP AND WIN32)
-    add_test(NAME ${name} COMMAND bash ${A_WRAP} -- ${ZOLT_WINE} $<TARGET_FILE:${name}> ${output_args})
+    add_test(NAME ${name} COMMAND ${lane} bash ${A_WRAP} -- ${ZOLT_WINE} $<TARGET_FILE:${name}> ${output_args})
     set(A_GUI ON)
+  elseif(lane)
+    add_test(NAME ${name} COMMAND ${lane} ${ZOLT_WINE} $<TARGET_FILE:${name}> ${output_args})
   else()
     add_test(NAME ${name} COMMAND ${name} ${output_args})
   endif()
@@ -82,12 +93,27 @@ function(zolt_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(lane)
+    math(EXPR watchdog "${A_TIMEOUT} - 30")
+    list(APPEND A_ENVIRONMENT ZOLT_TEST_WATCHDOG_SECONDS=${watchdog})
+    get_target_property(folder ${name} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT folder)
+      set(folder ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    zolt_gui_test_properties(${name} ${folder})
+  endif()
   if(A_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
   endif()
-  if(A_GUI)
+  if(A_GUI AND NOT lane)
     set_tests_properties(${name} PROPERTIES LABELS gui)
   endif()
+endfunction()
+
+# zolt_gui_test_properties(test folder): a GUI test takes one lane and the lock of
+# the folder its binary (or program) runs from.
+function(zolt_gui_test_properties name folder)
+  set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_GROUPS lanes:1 RESOURCE_LOCK "folder:${folder}")
 endfunction()
 
 # zolt_bench(name SOURCES ... [DEPS ...]) -- native build only; tools/bench builds

@@ -74,12 +74,14 @@ zolt_wine_stop() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
 }
 
-ZOLT_XVFB_PID=
+# Xvfb on the first free display number, which becomes DISPLAY; every display
+# started is stopped by zolt_xvfb_stop.
+ZOLT_XVFB_PIDS=
 zolt_xvfb_start() {
   local n=90
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  ZOLT_XVFB_PID=$!
+  ZOLT_XVFB_PIDS="$ZOLT_XVFB_PIDS $!"
   export DISPLAY=":$n"
   for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && return 0
@@ -90,6 +92,34 @@ zolt_xvfb_start() {
 }
 
 zolt_xvfb_stop() {
-  [ -n "$ZOLT_XVFB_PID" ] && kill "$ZOLT_XVFB_PID" 2>/dev/null || true
-  ZOLT_XVFB_PID=
+  local pid
+  for pid in $ZOLT_XVFB_PIDS; do kill "$pid" 2>/dev/null || true; done
+  ZOLT_XVFB_PIDS=
+}
+
+# Lanes for the window tests (tools/lane): lane 1 is the display and prefix in
+# use; each further lane gets a display and a Wine prefix of its own, booted in
+# the background (wait for ZOLT_LANE_BOOTS before using them). Writes CTest's
+# resource file of the lanes to $ZOLT_BUILD/lanes.json.
+ZOLT_LANE_BOOTS=
+zolt_lanes_start() {  # number of lanes
+  local count=$1 i first=$DISPLAY
+  export ZOLT_LANE_1_DISPLAY=$DISPLAY ZOLT_LANE_1_PREFIX=$WINEPREFIX
+  local spec='{"version": {"major": 1, "minor": 0}, "local": [{"lanes": [{"id": "1", "slots": 1}'
+  for ((i = 2; i <= count; i++)); do
+    zolt_xvfb_start || return 1
+    export "ZOLT_LANE_${i}_DISPLAY=$DISPLAY" "ZOLT_LANE_${i}_PREFIX=$ZOLT_BUILD/wineprefix-lane$i"
+    (export WINEPREFIX=$ZOLT_BUILD/wineprefix-lane$i; zolt_wine_start) &
+    ZOLT_LANE_BOOTS="$ZOLT_LANE_BOOTS $!"
+    spec="$spec, {\"id\": \"$i\", \"slots\": 1}"
+  done
+  export DISPLAY=$first
+  echo "$spec]}]}" >"$ZOLT_BUILD/lanes.json"
+}
+
+zolt_lanes_stop() {  # number of lanes
+  local i
+  for ((i = 2; i <= $1; i++)); do
+    WINEPREFIX=$ZOLT_BUILD/wineprefix-lane$i zolt_wine_stop
+  done
 }

@@ -1,8 +1,11 @@
 #include "tests/support/WindowDriver.h"
 
+#include <psapi.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "tests/support/Dib32.h"
 #include "tests/support/PngFile.h"
@@ -254,6 +257,23 @@ bool SavePixelsPng(const ScreenPixels& p, const std::string& path) {
   return pngfile::Write(path.c_str(), p.pixels.data(), p.width, p.height);
 }
 
+namespace {
+// By file name: the loader may spell the folder its own way.
+bool HasModule(HANDLE process, const std::string& path) {
+  std::string file = path.substr(path.find_last_of('\\') + 1);
+  HMODULE modules[512];
+  DWORD bytes = 0;
+  if (!EnumProcessModules(process, modules, sizeof(modules), &bytes)) return false;
+  for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; i++) {
+    char name[MAX_PATH] = {0};
+    if (!GetModuleFileNameExA(process, modules[i], name, MAX_PATH)) continue;
+    const char* slash = strrchr(name, '\\');
+    if (lstrcmpiA(slash ? slash + 1 : name, file.c_str()) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::string RunWindowProbe(HANDLE process, const std::string& probePath, const std::string& requests) {
   std::string dir = probePath.substr(0, probePath.find_last_of('\\') + 1);
   std::string dump = dir + "WindowProbe.txt";
@@ -274,6 +294,9 @@ std::string RunWindowProbe(HANDLE process, const std::string& probePath, const s
   WaitForSingleObject(thread, 10000);
   CloseHandle(thread);
   WaitFor([&] { return GetFileAttributesA(dump.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
+  // The probe unloads itself after writing; loaded again before that, it would
+  // only gain a reference, never run, and stay loaded for good.
+  WaitFor([&] { return !HasModule(process, probePath); }, 10000);
   VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   return ReadFile(dump);
 }
@@ -290,17 +313,24 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
   return out;
 }
+
+// The probe's facts, a line each, split at the tabs.
+std::vector<std::vector<std::string>> ProbedLines(const std::string& dump) {
+  std::vector<std::vector<std::string>> lines;
+  size_t start = 0;
+  while (start < dump.size()) {
+    size_t end = dump.find('\n', start);
+    lines.push_back(SplitTabs(dump.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    start = end == std::string::npos ? dump.size() : end + 1;
+  }
+  return lines;
+}
 }  // namespace
 
 ProbedList FindProbedList(const std::string& dump, int id, const std::string& dialog) {
   ProbedList list;
   bool inside = false;
-  size_t start = 0;
-  while (start < dump.size()) {
-    size_t end = dump.find('\n', start);
-    std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? dump.size() : end + 1;
-    std::vector<std::string> f = SplitTabs(line);
+  for (const std::vector<std::string>& f : ProbedLines(dump)) {
     if (f[0] == "list" && f.size() >= 5) {
       if (list.id != 0) break;  // the first match only
       inside = atoi(f[2].c_str()) == id && (dialog.empty() || f[1] == dialog);
@@ -325,12 +355,7 @@ ProbedList FindProbedList(const std::string& dump, int id, const std::string& di
 ProbedListBox FindProbedListBox(const std::string& dump, int id) {
   ProbedListBox box;
   bool inside = false;
-  size_t start = 0;
-  while (start < dump.size()) {
-    size_t end = dump.find('\n', start);
-    std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? dump.size() : end + 1;
-    std::vector<std::string> f = SplitTabs(line);
+  for (const std::vector<std::string>& f : ProbedLines(dump)) {
     if (f[0] == "listbox" && f.size() >= 6) {
       if (box.id != 0) break;
       inside = atoi(f[2].c_str()) == id;
@@ -348,12 +373,7 @@ ProbedListBox FindProbedListBox(const std::string& dump, int id) {
 }
 
 int FindProbedDate(const std::string& dump, int id) {
-  size_t start = 0;
-  while (start < dump.size()) {
-    size_t end = dump.find('\n', start);
-    std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? dump.size() : end + 1;
-    std::vector<std::string> f = SplitTabs(line);
+  for (const std::vector<std::string>& f : ProbedLines(dump)) {
     if (f[0] == "date" && f.size() >= 4 && atoi(f[2].c_str()) == id) return atoi(f[3].c_str());
   }
   return 0;

@@ -86,6 +86,9 @@ class ZoltFrames : public ::testing::Test {
     ASSERT_TRUE(terminal.Open());
     doc = terminal.doc;
     frame = terminal.frame;
+    // No server selection: its command (32820) lies inside the test chart's
+    // period range, so on a slow machine it reached the chart as one more command.
+    frame->KillTimer(1);
     // Hidden unless a test needs the screen: unmapping a shown frame costs Wine seconds.
     Pump();
   }
