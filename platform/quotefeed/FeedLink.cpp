@@ -363,11 +363,16 @@ bool ConnectSocket(SOCKET s, in_addr address, int port, DWORD start, int timeout
 // Speaks the proxy's handshake on a connected socket until the tunnel to the quote
 // server is up, within what is left of the connect time-out. The bytes that came
 // with the proxy's last reply belong to the quote stream and are returned in
-// `early`.
+// `early`. On false, `failure` says what the proxy answered (kBadReply also for a
+// proxy that went silent or away).
 bool OpenTunnel(SOCKET s, const proxyhs::Target& target, DWORD start, int timeoutMs, volatile LONG* stop,
-                std::vector<uint8_t>* early) {
+                std::vector<uint8_t>* early, proxyhs::Failure* failure) {
   proxyhs::CProxyHandshake h;
-  if (!h.Start(target)) return false;
+  *failure = proxyhs::kBadReply;
+  if (!h.Start(target)) {
+    *failure = h.GetFailure();
+    return false;
+  }
   uint8_t buf[4096];
   for (;;) {
     std::vector<uint8_t> out = h.TakeOutput();
@@ -389,7 +394,10 @@ bool OpenTunnel(SOCKET s, const proxyhs::Target& target, DWORD start, int timeou
     else
       h.Feed(buf, (size_t)got);
   }
-  if (h.GetStatus() != proxyhs::kConnected) return false;
+  if (h.GetStatus() != proxyhs::kConnected) {
+    *failure = h.GetFailure();
+    return false;
+  }
   *early = h.Leftover();
   return true;
 }
@@ -520,18 +528,26 @@ DWORD WINAPI CFeedLink::ThreadMain(void* param) {
   return 0;
 }
 
-void CFeedLink::PostFailure(Thread* t, bool loggedIn, bool refused) {
+void CFeedLink::PostFailure(Thread* t, bool loggedIn, bool refused, OpenFailure why) {
   if (t->stop) return;
+  using namespace feedpayload;
   UINT base = WM_USER;
   if (m_forex) {
+    WPARAM code = loggedIn ? kForexLinkLost
+                  : why == kProxyFailed ? kForexProxyFailed
+                  : why == kProxyAuthFailed ? kForexProxyAuthFailed
+                  : kForexServerUnreachable;
     if (refused)
-      PostMessageA(t->hwnd, base + feedpayload::kMsgForexLoginRefused, 0, 0);
+      PostMessageA(t->hwnd, base + kMsgForexLoginRefused, 0, 0);
     else
-      PostMessageA(t->hwnd, base + feedpayload::kMsgForexLinkError, loggedIn ? 0 : 1, 0);
+      PostMessageA(t->hwnd, base + kMsgForexLinkError, code, 0);
   } else if (refused) {
-    PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesError, 5, 0);
+    PostMessageA(t->hwnd, base + kMsgFuturesError, kFuturesLoginRefused, 0);
   } else if (!loggedIn) {
-    PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesError, 3, 0);
+    WPARAM code = why == kProxyFailed ? kFuturesProxyFailed
+                  : why == kProxyAuthFailed ? kFuturesProxyAuthFailed
+                  : kFuturesServerUnreachable;
+    PostMessageA(t->hwnd, base + kMsgFuturesError, code, 0);
   } else {
     PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesError, 4, 0);
     PostMessageA(t->hwnd, base + feedpayload::kMsgFuturesReset, 0, 0);
@@ -546,9 +562,15 @@ void CFeedLink::SendPendingLocked(Thread* t) {
 
 // Opens the byte stream to the quote server: directly, or through the configured
 // proxy. Both the connect and the proxy's handshake fall within one time-out.
-bool CFeedLink::OpenStream(Thread* t, UINT_PTR s, std::vector<uint8_t>* early) {
+//
+// A proxy that cannot be reached, goes silent, answers out of its protocol or
+// refuses the tunnel is the proxy's failure (with its own code, so the user is sent
+// to the proxy settings); a proxy that says the server behind it could not be
+// reached is the server's.
+bool CFeedLink::OpenStream(Thread* t, UINT_PTR s, std::vector<uint8_t>* early, OpenFailure* why) {
   const int timeout = TimeoutMs();
   const DWORD start = GetTickCount();
+  *why = kServerFailed;
   if (!t->UsesProxy()) return ConnectSocket(s, Resolve(t->host), t->port, start, timeout, &t->stop);
   proxyhs::Target target;
   target.kind = (proxyhs::Kind)t->proxyKind;
@@ -566,8 +588,18 @@ bool CFeedLink::OpenStream(Thread* t, UINT_PTR s, std::vector<uint8_t>* early) {
     target.password = t->proxyPass;
   }
   t->ForgetPassword();
-  bool ok = ConnectSocket(s, Resolve(t->proxyHost), t->proxyPort, start, timeout, &t->stop) &&
-            OpenTunnel(s, target, start, timeout, &t->stop, early);
+  bool ok = ConnectSocket(s, Resolve(t->proxyHost), t->proxyPort, start, timeout, &t->stop);
+  if (!ok) {
+    *why = kProxyFailed;
+  } else {
+    proxyhs::Failure failure = proxyhs::kNoFailure;
+    ok = OpenTunnel(s, target, start, timeout, &t->stop, early, &failure);
+    if (!ok) {
+      *why = failure == proxyhs::kAuthRejected      ? kProxyAuthFailed
+             : failure == proxyhs::kTargetUnreachable ? kServerFailed
+                                                      : kProxyFailed;
+    }
+  }
   if (!target.password.empty()) SecureZeroMemory(&target.password[0], target.password.size());
   return ok;
 }
@@ -590,7 +622,10 @@ void CFeedLink::Run(Thread* t) {
   const feedpayload::FeedLibrary library = m_forex ? feedpayload::kForexLibrary : feedpayload::kFuturesLibrary;
   SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
   std::vector<uint8_t> early;
-  bool ok = s != INVALID_SOCKET && OpenStream(t, s, &early);
+  OpenFailure why = kServerFailed;
+  bool ok = s != INVALID_SOCKET && OpenStream(t, s, &early, &why);
+  // Past the open, whatever fails is the server's.
+  if (ok) why = kServerFailed;
   if (ok) ok = SendAll(s, HelloFrame(m_forex));
 
   feedproto::FrameDecoder decoder;
@@ -664,7 +699,7 @@ void CFeedLink::Run(Thread* t) {
   t->socket = INVALID_SOCKET;
   LeaveCriticalSection(&m_lock);
   if (s != INVALID_SOCKET) closesocket(s);
-  PostFailure(t, loggedIn, refused);
+  PostFailure(t, loggedIn, refused, why);
 }
 
 // Library entry points live in MobrClient.cpp and TuvaClientDll.cpp.

@@ -24,8 +24,10 @@ class CFeedLink {
   struct Thread;
   static DWORD WINAPI ThreadMain(void* param);
   void Run(Thread* t);
-  bool OpenStream(Thread* t, UINT_PTR socket, std::vector<uint8_t>* early);  // a SOCKET
-  void PostFailure(Thread* t, bool loggedIn, bool refused);
+  // Why the stream to the quote server could not be opened.
+  enum OpenFailure { kServerFailed, kProxyFailed, kProxyAuthFailed };
+  bool OpenStream(Thread* t, UINT_PTR socket, std::vector<uint8_t>* early, OpenFailure* why);  // a SOCKET
+  void PostFailure(Thread* t, bool loggedIn, bool refused, OpenFailure why);
   void SendPendingLocked(Thread* t);
   void StopThread();
 

@@ -31,6 +31,14 @@ enum ForexMessage {
   kMsgNewsTitles = 223,
 };
 
+// wParam of kMsgForexLinkError.
+enum ForexLinkError {
+  kForexLinkLost = 0,           // after the log-in
+  kForexServerUnreachable = 1,  // refused, silent or lost before the log-in was answered
+  kForexProxyFailed = 2,        // the proxy could not be reached or did not open the tunnel
+  kForexProxyAuthFailed = 3,    // the proxy refused the user name and password
+};
+
 // ---- futures (TuvaClientDll) ----
 enum FuturesMessage {
   kMsgFuturesNameTable1 = 62,
@@ -42,6 +50,15 @@ enum FuturesMessage {
   kMsgFuturesRealtime = 69,
   kMsgFuturesError = 90,
   kMsgFuturesReset = 92,
+};
+
+// wParam of kMsgFuturesError.
+enum FuturesLinkError {
+  kFuturesProxyFailed = 1,
+  kFuturesProxyAuthFailed = 2,
+  kFuturesServerUnreachable = 3,
+  kFuturesLinkLost = 4,  // after the log-in; kMsgFuturesReset follows
+  kFuturesLoginRefused = 5,
 };
 
 // WM_USER+202, lParam: header, then entries.

@@ -204,6 +204,8 @@ Status CProxyHandshake::AdvanceHttp() {
     return Fail(kBadReply);
   int status = (p[9] - '0') * 100 + (p[10] - '0') * 10 + (p[11] - '0');
   if (status == 407) return Fail(kAuthRejected);
+  // Bad gateway and gateway time-out: the server behind the proxy did not answer it.
+  if (status == 502 || status == 504) return Fail(kTargetUnreachable);
   if (status < 200 || status > 299) return Fail(kRejected);
   Succeed(end);
   return m_status;
@@ -312,6 +314,9 @@ Status CProxyHandshake::AdvanceSocks5Reply() {
   if (m_in.empty()) return kPending;
   if (m_in[0] != 5) return Fail(kBadReply);
   if (m_in.size() < 2) return kPending;
+  // Network or host unreachable, connection refused, TTL expired: the proxy could
+  // not reach the server; the other codes are the proxy's own refusal.
+  if (m_in[1] >= 3 && m_in[1] <= 6) return Fail(kTargetUnreachable);
   if (m_in[1] != 0) return Fail(m_in[1] <= 8 ? kRejected : kBadReply);
   if (m_in.size() < 5) return kPending;
   if (m_in[2] != 0) return Fail(kBadReply);

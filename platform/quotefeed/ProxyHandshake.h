@@ -37,6 +37,7 @@ enum Failure {
   kBadReply,      // the proxy does not speak the protocol (or the reply was cut short)
   kRejected,      // the proxy refused the tunnel
   kAuthRejected,  // the proxy wants credentials, or refused the ones given
+  kTargetUnreachable,  // the proxy works but could not reach the server behind it
 };
 
 class CProxyHandshake {

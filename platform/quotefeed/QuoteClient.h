@@ -12,7 +12,9 @@
 //           started. Success and failure are reported by messages: the code list
 //           (WM_USER+202) ends a successful log-in; WM_USER+210 with wParam 1 says the
 //           server could not be reached (refused, silent past the time-out, or lost
-//           before the log-in was answered); WM_USER+211 says the log-in was refused.
+//           before the log-in was answered), with 2 that the proxy failed and with 3
+//           that the proxy refused the user name and password (see Proxy below);
+//           WM_USER+211 says the log-in was refused.
 //   1       snapshot: the server answers with WM_USER+203. Asked before the link is
 //           up, the request waits for the log-in.
 //   2, 3, 4 ticks, minutes, bars of one security (WM_USER+204, +205, +206).
@@ -27,7 +29,8 @@
 // posts WM_USER+210 with wParam 0.
 //
 // Commands of QhInterface (TuvaClientDll):
-//   120     connect; block = the connect record (a failure posts WM_USER+90 with 3).
+//   120     connect; block = the connect record (a failure posts WM_USER+90 with 3,
+//           or with 1 or 2 for the proxy's failures, see Proxy below).
 //   123     the two name tables (WM_USER+62, +63).
 //   124     the code list (WM_USER+64).
 //   125     starts the live stream (WM_USER+69).
@@ -65,8 +68,15 @@
 // for at most 5000 ms (QUOTEFEED_TIMEOUT_MS overrides), so a silent server ends in
 // the connect-failed messages.
 //
-// Proxy: the connect record's proxy fields are kept; a record that asks for a proxy
-// is connected directly (the quote server runs on this machine).
+// Proxy: a record whose proxy kind is 1 to 4 (SOCKS4, SOCKS4A, SOCKS5, HTTP1.1) and
+// that names a proxy host and port is connected through that proxy: its handshake,
+// with the user name and password when authentication is asked for, within the
+// same time-out; any other record connects directly. A proxy that cannot be
+// reached, goes silent, answers out of its protocol or refuses the tunnel posts
+// WM_USER+210 with 2 (forex) or WM_USER+90 with 1 (futures); one that refuses the
+// credentials, WM_USER+210 with 3 or WM_USER+90 with 2. A proxy that says the
+// server behind it could not be reached (HTTP 502 or 504, SOCKS5 3 to 6) counts as
+// the server's failure (WM_USER+210 with 1, WM_USER+90 with 3).
 //
 // Wire protocol to the quote server (TCP, little-endian). Every frame has a 24-byte
 // header {+0 magic "QFD1"; +4 16-bit type; +6 16-bit code; +8 32-bit length of part

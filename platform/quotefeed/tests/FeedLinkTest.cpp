@@ -487,9 +487,15 @@ TEST_F(FeedLinkTest, BothLibrariesLogInThroughEachProxyKind) {
   }
 }
 
-// A proxy that fails in any way ends in the same messages as an unreachable server.
-TEST_F(FeedLinkTest, ProxyFailuresEndInConnectFailed) {
+// A proxy that fails ends in the proxy's own codes, once per link: 2 (forex) and 1
+// (futures) when it cannot be reached or does not open the tunnel, 3 and 2 when it
+// refuses the credentials; one that could not reach the server behind it ends as an
+// unreachable server does (1 and 3).
+TEST_F(FeedLinkTest, ProxyFailuresEndInTheProxysOwnCodes) {
   ASSERT_NE(ProxyPort("control-stats"), 0) << "QUOTEFEED_PROXIES is not set: run through run-with-proxy.sh";
+  const int proxy[2] = {kForexProxyFailed, kFuturesProxyFailed};
+  const int credentials[2] = {kForexProxyAuthFailed, kFuturesProxyAuthFailed};
+  const int server[2] = {kForexServerUnreachable, kFuturesServerUnreachable};
   struct Case {
     const char* name;
     int proxyPort;
@@ -497,26 +503,33 @@ TEST_F(FeedLinkTest, ProxyFailuresEndInConnectFailed) {
     const char* host;
     int serverPort;  // 0: the ok port of each library
     const char* counted;  // a proxy port whose tunnel count must not move
+    const int* codes;     // forex, futures
   } cases[] = {
-      {"http wrong password", ProxyPort("http-auth"), {4, 0, true, "zolt", "wrong"}, kProxyOnlyHost, 0, "http-auth"},
-      {"http without credentials", ProxyPort("http-auth"), {4, 0, false, "0", "0"}, kProxyOnlyHost, 0, "http-auth"},
-      {"socks4 wrong user", ProxyPort("socks4-auth"), {1, 0, true, "other", "x"}, "127.0.0.1", 0, "socks4-auth"},
+      {"http wrong password", ProxyPort("http-auth"), {4, 0, true, "zolt", "wrong"}, kProxyOnlyHost, 0, "http-auth",
+       credentials},
+      {"http without credentials", ProxyPort("http-auth"), {4, 0, false, "0", "0"}, kProxyOnlyHost, 0, "http-auth",
+       credentials},
+      {"socks4 wrong user", ProxyPort("socks4-auth"), {1, 0, true, "other", "x"}, "127.0.0.1", 0, "socks4-auth",
+       credentials},
       {"socks5 wrong password", ProxyPort("socks5-auth"), {3, 0, true, "zolt", "wrong"}, kProxyOnlyHost, 0,
-       "socks5-auth"},
+       "socks5-auth", credentials},
       {"socks5 without credentials", ProxyPort("socks5-auth"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0,
-       "socks5-auth"},
-      {"http refused", ProxyPort("http-refuse"), {4, 0, false, "0", "0"}, kProxyOnlyHost, 0, "http-refuse"},
-      {"socks4 refused", ProxyPort("socks4-refuse"), {1, 0, false, "0", "0"}, "127.0.0.1", 0, "socks4-refuse"},
-      {"socks5 refused", ProxyPort("socks5-refuse"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-refuse"},
+       "socks5-auth", credentials},
+      {"http refused", ProxyPort("http-refuse"), {4, 0, false, "0", "0"}, kProxyOnlyHost, 0, "http-refuse", proxy},
+      {"socks4 refused", ProxyPort("socks4-refuse"), {1, 0, false, "0", "0"}, "127.0.0.1", 0, "socks4-refuse", proxy},
+      {"socks5 refused", ProxyPort("socks5-refuse"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-refuse",
+       proxy},
       {"socks4 spoken to an http proxy", ProxyPort("http-open"), {1, 0, false, "0", "0"}, "127.0.0.1", 0,
-       "http-open"},
+       "http-open", proxy},
       {"plain socks4 to a 4A-only proxy", ProxyPort("socks4a-open"), {1, 0, false, "0", "0"}, "127.0.0.1", 0,
-       "socks4a-open"},
-      {"proxy port closed", Port("forex-closed"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-open"},
-      {"proxy never answers", ProxyPort("socks5-silent"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0,
-       "socks5-open"},
-      {"server behind the proxy closed", ProxyPort("http-open"), {4, 0, false, "0", "0"}, "127.0.0.1", -1,
-       "http-open"},
+       "socks4a-open", proxy},
+      {"proxy port closed", Port("forex-closed"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-open", proxy},
+      {"proxy never answers", ProxyPort("socks5-silent"), {3, 0, false, "0", "0"}, kProxyOnlyHost, 0, "socks5-open",
+       proxy},
+      {"server behind the http proxy closed", ProxyPort("http-open"), {4, 0, false, "0", "0"}, "127.0.0.1", -1,
+       "http-open", server},
+      {"server behind the socks5 proxy closed", ProxyPort("socks5-open"), {3, 0, false, "0", "0"}, "127.0.0.1", -1,
+       "socks5-open", server},
   };
   for (Case& c : cases) {
     ASSERT_NE(c.proxyPort, 0) << c.name;
@@ -526,12 +539,13 @@ TEST_F(FeedLinkTest, ProxyFailuresEndInConnectFailed) {
     ConnectForex(c.serverPort ? Port("forex-closed") : Port("forex-ok"), &c.settings, c.host);
     ConnectFutures(c.serverPort ? Port("futures-closed") : Port("futures-ok"), &c.settings, c.host);
     // Well within two time-outs (1.5 s each under test): the handshake has no wait of its own.
-    EXPECT_NE(WaitFor(kMsgForexLinkError, 4000, 1), nullptr) << c.name << ": forex connect failed";
-    EXPECT_NE(WaitFor(kMsgFuturesError, 4000, 3), nullptr) << c.name << ": futures connect failed";
+    EXPECT_NE(WaitFor(kMsgForexLinkError, 4000, c.codes[0]), nullptr) << c.name << ": forex's code";
+    EXPECT_NE(WaitFor(kMsgFuturesError, 4000, c.codes[1]), nullptr) << c.name << ": futures' code";
     Pump(100);
     EXPECT_EQ(Count(kMsgForexCodeList) + Count(kMsgFuturesCodeList), 0) << c.name;
     EXPECT_EQ(Count(kMsgForexLoginRefused), 0) << c.name;
     EXPECT_EQ(Count(kMsgForexLinkError), 1) << c.name << ": one report only";
+    EXPECT_EQ(Count(kMsgFuturesError), 1) << c.name << ": one report only";
     EXPECT_EQ(Tunnels(c.counted), before) << c.name;
     GetFreInfo(0xFFFF, nullptr);
     QhInterface(121, nullptr);
