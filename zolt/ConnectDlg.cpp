@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CConnectDlg, CDialog)
   ON_MESSAGE(WM_FOREX_CODELIST, OnBothCodeLists)
   ON_MESSAGE(WM_FOREX_LINKERROR, OnRetry)
   ON_MESSAGE(WM_FOREX_LOGINREFUSED, OnLoginRefused)
+  ON_MESSAGE(WM_LOGIN_LINK_FAILED, OnLinkFailed)
 END_MESSAGE_MAP()
 
 CConnectDlg::CConnectDlg() : CDialog(IDD_CONNECT) {}
@@ -65,6 +66,7 @@ void CConnectDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
 }
 
 void CConnectDlg::StartConnect() {
+  m_state = kConnecting;
   m_nAttempts = 0;
   m_nTicks = 0;
   ::SendDlgItemMessageA(m_hWnd, IDC_CONNECT_PROGRESS, PBM_SETRANGE32, 0, 100);
@@ -101,12 +103,12 @@ void CConnectDlg::OnTimer(UINT_PTR nIDEvent) {
 
 void CConnectDlg::Fail(LPCTSTR text) {
   // The message box runs its own loop: no tick or link message may start a second
-  // failure meanwhile.
+  // failure meanwhile, and what the links still report of this attempt, then or
+  // after the disconnect, says nothing more.
   KillTimer(kTickTimer);
-  m_bFailing = TRUE;
+  m_state = kFailed;
   AfxMessageBox(text, MB_OK | MB_ICONWARNING);
   ShowWindow(SW_HIDE);
-  m_bFailing = FALSE;
   ::PostMessageA(Frame(), WM_LOGIN_FAILED, 0, 0);
 }
 
@@ -114,6 +116,7 @@ void CConnectDlg::Fail(LPCTSTR text) {
 // link that failed after the other (the dialog already hidden) are dropped.
 LRESULT CConnectDlg::OnBothCodeLists(WPARAM, LPARAM) {
   if (!IsConnecting()) return 0;
+  m_state = kIdle;
   KillTimer(kTickTimer);
   ShowWindow(SW_HIDE);
   ActivateView(ZoltView::kQuoteList);
@@ -146,9 +149,11 @@ LRESULT CConnectDlg::OnRetry(WPARAM, LPARAM) {
     // This fallback address cannot be used: said once, and the next one is tried.
     CString text;
     text.Format("备用地址太长(最多63个字符)，已跳过：%s", (LPCTSTR)host);
-    m_bFailing = TRUE;
+    // While the box shows, no link message may start a failure.
+    m_state = kWarning;
     AfxMessageBox(text, MB_OK | MB_ICONWARNING);
-    m_bFailing = FALSE;
+    if (m_state != kWarning) return 0;
+    m_state = kConnecting;
     if (!::IsWindowVisible(m_hWnd)) return 0;
   }
   m_nTicks = 0;
@@ -160,6 +165,12 @@ LRESULT CConnectDlg::OnRetry(WPARAM, LPARAM) {
 LRESULT CConnectDlg::OnLoginRefused(WPARAM, LPARAM) {
   if (!IsConnecting()) return 0;
   Fail(kRefusedText);
+  return 0;
+}
+
+LRESULT CConnectDlg::OnLinkFailed(WPARAM, LPARAM lParam) {
+  if (!IsConnecting() || lParam == 0) return 0;
+  Fail((LPCTSTR)lParam);
   return 0;
 }
 

@@ -94,6 +94,26 @@ LRESULT CMainFrame::OnForexKLines(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnForexIgnored(WPARAM, LPARAM) { return 0; }
 
 LRESULT CMainFrame::OnForexLinkError(WPARAM wParam, LPARAM lParam) {
+  if (m_wndConnectDlg.OwnsLinkErrors()) {
+    // A log-in is under way or has just failed: the connect dialog says what
+    // became of it, once.
+    switch (wParam) {
+      case feedpayload::kForexLinkLost:
+        m_bForexLinked = FALSE;
+        PostToConnectDialog(WM_LOGIN_LINK_FAILED, 0, (LPARAM)ForexLinkErrorText());
+        break;
+      case feedpayload::kForexServerUnreachable: PostToConnectDialog(WM_FOREX_LINKERROR, 1, lParam); break;
+      // The proxy's own texts, the futures library's for the same failures.
+      case feedpayload::kForexProxyFailed:
+        PostToConnectDialog(WM_LOGIN_LINK_FAILED, 0, (LPARAM)FuturesErrorText(feedpayload::kFuturesProxyFailed));
+        break;
+      case feedpayload::kForexProxyAuthFailed:
+        PostToConnectDialog(WM_LOGIN_LINK_FAILED, 0, (LPARAM)FuturesErrorText(feedpayload::kFuturesProxyAuthFailed));
+        break;
+      default: break;
+    }
+    return 0;
+  }
   if (wParam == 0) {
     m_bForexLinked = FALSE;
     // The box's own loop handles the next messages: errors that come while it

@@ -73,6 +73,18 @@ LRESULT CMainFrame::OnFuturesRealtime(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnFuturesError(WPARAM wParam, LPARAM) {
   const char* text = FuturesErrorText((uint32_t)wParam);
   if (!text) return 0;
+  if (m_wndConnectDlg.OwnsLinkErrors()) {
+    // A log-in is under way or has just failed: the connect dialog says what
+    // became of it, once. A refusal is told as the forex library's is.
+    m_bFuturesLinked = FALSE;
+    if (wParam == feedpayload::kFuturesServerUnreachable)
+      PostToConnectDialog(WM_FOREX_LINKERROR, 3, 0);
+    else if (wParam == feedpayload::kFuturesLoginRefused)
+      PostToConnectDialog(WM_FOREX_LOGINREFUSED, 0, 0);
+    else
+      PostToConnectDialog(WM_LOGIN_LINK_FAILED, 0, (LPARAM)text);
+    return 0;
+  }
   if (wParam == 3) PostToConnectDialog(WM_FOREX_LINKERROR, 3, 0);
   m_bFuturesLinked = FALSE;
   // One box at a time for the link; errors that come while it shows are folded
@@ -85,6 +97,9 @@ LRESULT CMainFrame::OnFuturesError(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnFuturesReset(WPARAM, LPARAM) {
+  // During a log-in the link's error report has failed it, and the connect
+  // dialog's failure returns to the server selection.
+  if (m_wndConnectDlg.OwnsLinkErrors()) return 0;
   ClearFeedRecords();
   SendMessage(WM_COMMAND, MAKEWPARAM(ID_CONNECT_SERVER, 0), 0);
   return 0;

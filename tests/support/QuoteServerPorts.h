@@ -1,5 +1,6 @@
 // The ports of a running quote server's listeners, as the script that starts it
-// passes them on in QUOTEFEED_PORTS ("forex-ok:41234,futures-ok:41235,...").
+// passes them on in QUOTEFEED_PORTS ("forex-ok:41234,futures-ok:41235,..."), and
+// those of the test proxy in QUOTEFEED_PROXIES.
 // Header only: the tests of ZOLT.exe from outside use it without the terminal's code.
 #pragma once
 
@@ -8,9 +9,9 @@
 
 namespace zolttest {
 
-// The port of the listener `name`; 0 when it is not there.
-inline int QuoteServerPort(const char* name) {
-  const char* env = std::getenv("QUOTEFEED_PORTS");
+// The port of the listener `name` in the list the variable holds; 0 when it is not there.
+inline int ListenerPort(const char* variable, const char* name) {
+  const char* env = std::getenv(variable);
   std::string all = env != nullptr ? env : "", key = std::string(name) + ":";
   // Whole names only: "forex-ok" must not match inside "xforex-ok".
   for (size_t at = all.find(key); at != std::string::npos; at = all.find(key, at + 1)) {
@@ -18,5 +19,9 @@ inline int QuoteServerPort(const char* name) {
   }
   return 0;
 }
+
+inline int QuoteServerPort(const char* name) { return ListenerPort("QUOTEFEED_PORTS", name); }
+// The test proxy's listeners ("http-refuse", "socks5-auth", ...), in QUOTEFEED_PROXIES.
+inline int TestProxyPort(const char* name) { return ListenerPort("QUOTEFEED_PROXIES", name); }
 
 }  // namespace zolttest

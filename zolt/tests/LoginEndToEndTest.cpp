@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -412,13 +413,73 @@ TEST_F(LoginEndToEnd, NoServerReachable) {
   Start();
   LogIn();
   ASSERT_TRUE(PumpUntil(kPatience, [&] { return Recorded("连接服务器超时,请检查您的网络或稍后再试!"); }));
-  EXPECT_TRUE(Recorded("连接服务器错！")) << "the futures link's own report";
   ASSERT_TRUE(PumpUntil(kPatience, [&] { return Visible(frame->GetServerSelectDlg()); }));
   EXPECT_FALSE(frame->IsForexLinked() || frame->IsFuturesLinked());
+  // The links are down: whatever they reported of this attempt is queued.
   Pump();
-  int timeouts = 0;
-  for (const CString& m : AfxTestRecordedMessages()) timeouts += m == CString("连接服务器超时,请检查您的网络或稍后再试!");
-  EXPECT_EQ(timeouts, 1) << "one failure is reported once";
+  EXPECT_EQ(AfxTestRecordedMessages().size(), 1u) << "one failure is reported once, not the futures link's own"
+                                                  << State();
+}
+
+// Each way a log-in fails is told once, in its own words: the connect dialog's
+// failure ends what the links still report of that attempt, a refused futures
+// log-in is a refusal as a refused forex one is, and a proxy's failure is the
+// proxy's, so the user is sent to the proxy settings.
+TEST_F(LoginEndToEnd, EachFailedLogInIsToldOnceInItsOwnWords) {
+  SetLibraryTimeout(1500);  // the silent server ends in the libraries' time-out
+  const char* refused = "用户名密码错,请检查您输入的用户名密码再试!";
+  const char* proxyFailed = "连接代理服务器错！";
+  struct Case {
+    const char* name;
+    const char* forex;
+    const char* futures;
+    const char* proxy;  // the [Proxy] section, with %d for the proxy's port
+    int proxyPort;
+    const char* text;
+  } cases[] = {
+      {"refused forex log-in", "forex-refuse", "futures-ok", "Use=0\r\n", 0, refused},
+      {"refused futures log-in", "forex-ok", "futures-refuse", "Use=0\r\n", 0, refused},
+      {"silent server", "forex-silent", "futures-silent", "Use=0\r\n", 0, "连接服务器超时,请检查您的网络或稍后再试!"},
+      {"the proxy refuses", "forex-ok", "futures-ok", "Use=1\r\nAddress=127.0.0.1\r\nPort=%d\r\nConfirm=0\r\n",
+       zolttest::TestProxyPort("http-refuse"), proxyFailed},
+      {"nothing listens at the proxy's port", "forex-ok", "futures-ok",
+       "Use=4\r\nAddress=127.0.0.1\r\nPort=%d\r\nConfirm=0\r\n", Port("forex-closed"), proxyFailed},
+      {"the proxy refuses the password", "forex-ok", "futures-ok",
+       "Use=4\r\nAddress=127.0.0.1\r\nPort=%d\r\nConfirm=1\r\nUser=zolt\r\nPass=wrong\r\n",
+       zolttest::TestProxyPort("socks5-auth"), "连接代理服务器的名或口令错！"},
+  };
+  bool started = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(Port(c.forex), 0);
+    ASSERT_NE(Port(c.futures), 0);
+    if (std::strstr(c.proxy, "%d")) {
+      ASSERT_NE(c.proxyPort, 0) << "QUOTEFEED_PROXIES";
+    }
+    WriteServers(std::string("[HQServer]\r\n主站=") + Address(c.forex, c.futures) + "\r\n");
+    char proxy[256];
+    std::snprintf(proxy, sizeof proxy, c.proxy, c.proxyPort);
+    FILE* f = std::fopen((m_home + "ZOLT.ini").c_str(), "wb");
+    std::fprintf(f, "[Proxy]\r\n%s", proxy);
+    std::fclose(f);
+    AfxTestClearRecordedMessages();
+    if (!started) {
+      Start();
+      started = true;
+    } else {
+      GetAppConfig().Load();
+    }
+    LogIn();
+    ASSERT_TRUE(PumpUntil(kPatience, [&] {
+      return !AfxTestRecordedMessages().empty() && Visible(frame->GetServerSelectDlg());
+    })) << State();
+    // The links are down: whatever they reported of this attempt is queued.
+    Pump();
+    EXPECT_FALSE(frame->IsForexLinked() || frame->IsFuturesLinked());
+    EXPECT_FALSE(Visible(frame->GetConnectDlg()));
+    ASSERT_EQ(AfxTestRecordedMessages().size(), 1u) << State();
+    EXPECT_STREQ(AfxTestRecordedMessages()[0], c.text);
+  }
 }
 
 TEST_F(LoginEndToEnd, LinksDroppedDuringTheSession) {
