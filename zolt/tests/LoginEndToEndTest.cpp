@@ -223,6 +223,9 @@ class LoginEndToEnd : public ::testing::Test {
     // Wine hands out the same process ids run after run: what an earlier run left
     // here (a proxy chosen in its dialog) must not reach this one.
     for (const char* name : {"ZOLT.ini", "ZOLTServer.ini", "VTLZOLT"}) DeleteFileA((m_home + name).c_str());
+    // Nor what an earlier test of this run configured: a key missing from the file
+    // keeps what the configuration holds, so it starts as a fresh start's would.
+    GetAppConfig() = CAppConfig();
     GetAppConfig().SetHomeDir(m_home.c_str());
     GetAppSettings().SetHomeDir(m_home.c_str());
     SetLibraryTimeout(kWelcomeTimeoutMs);
