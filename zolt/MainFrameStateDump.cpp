@@ -13,6 +13,7 @@
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/StateDump.h"
 #include "zolt/views/HistoryListView.h"
+#include "zolt/views/RealTimeView.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -56,6 +57,13 @@ LRESULT CMainFrame::OnStateDump(WPARAM wParam, LPARAM) {
   if (CSListView* pList = GetQuoteListView()) text += FormatGridDump("quotelist", pList->GetGrid());
   if (CHistoryListView* pHistory = DYNAMIC_DOWNCAST(CHistoryListView, GetHistoryListView()))
     text += FormatGridDump("history", pHistory->GetGrid());
+  if (CRealTimeView* pMinutes = DYNAMIC_DOWNCAST(CRealTimeView, GetRealTimeView())) {
+    CRealTimeChart& pane = pMinutes->GetPane(0);
+    char line[96];
+    std::snprintf(line, sizeof line, "realtime\t%d\t%d\t%d\t%s\n", pane.GetMode(), pane.GetCursorIndex(),
+                  pane.GetFirstTradeShown(), pane.GetSecurity().GetCode());
+    text += line;
+  }
   CString path = GetAppSettings().GetHomeDir() + kStateDumpFile;
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) return 0;

@@ -9,6 +9,7 @@
 #include "zolt/settings/AppSettings.h"
 #include "zolt/views/BaseView.h"
 #include "zolt/views/HistoryListView.h"
+#include "zolt/views/RealTimeView.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 CRuntimeClass* const kViewClasses[] = {
     RUNTIME_CLASS(CSListView),
     nullptr,  // K-line chart
-    nullptr,  // minute chart
+    RUNTIME_CLASS(CRealTimeView),
     RUNTIME_CLASS(CHistoryListView),
     RUNTIME_CLASS(CBaseView),
     nullptr,  // multi-window view
@@ -101,14 +102,29 @@ int ShowChartByCode(LPCTSTR code) {
   return 1;
 }
 
+namespace {
+
+// Activating the minute chart shows the current security; a chart already
+// active is told of the change itself.
+int ShowCurrentRealTime() {
+  CZOLTDoc* doc = GetAppDocument();
+  CView* before = doc != nullptr ? doc->GetActiveView() : nullptr;
+  const int shown = ActivateView(ZoltView::kRealTime);
+  CView* view = GetRealTimeView();
+  if (view != nullptr && view == before) view->OnUpdate(nullptr, 2, nullptr);
+  return shown;
+}
+
+}  // namespace
+
 int ShowRealTimeByCode(LPCTSTR code) {
   GetSecurityList().SetCurrentByCode(code);
-  return ActivateView(ZoltView::kRealTime);
+  return ShowCurrentRealTime();
 }
 
 int ShowRealTimeByIndex(int index) {
   GetSecurityList().SetCurrent(index);
-  return ActivateView(ZoltView::kRealTime);
+  return ShowCurrentRealTime();
 }
 
 int SetChartIndicator(int indicatorId) {

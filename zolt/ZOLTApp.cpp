@@ -163,10 +163,7 @@ void CZOLTApp::OnUpdateF10Text(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(m_pDocument != nullptr && IsViewOf(m_pDocument->GetActiveView(), ZoltView::kF10));
 }
 
-void CZOLTApp::OnDollarIndex() {
-  GetSecurityList().SetCurrentByCode("1414");
-  if (m_pDocument != nullptr) m_pDocument->ShowView(GetViewClass(ZoltView::kRealTime));
-}
+void CZOLTApp::OnDollarIndex() { ShowRealTimeByCode("1414"); }
 
 void CZOLTApp::OnMultiView() {
   if (m_pDocument != nullptr) m_pDocument->ShowView(GetViewClass(ZoltView::kMulti));

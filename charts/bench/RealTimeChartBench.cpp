@@ -13,6 +13,7 @@
 #include "charts/ChartSettings.h"
 #include "charts/QuotePanels.h"
 #include "charts/RealTimeChart.h"
+#include "charts/bench/PaintBenchSupport.h"
 #include "market/MarketTime.h"
 #include "platform/classlib/win/ClassLibWin.h"
 #include "tests/support/Dib32.h"
@@ -20,27 +21,6 @@
 namespace {
 
 const int kWidth = 1280, kHeight = 800;
-
-class CBenchSettings : public IChartSettings {
- public:
-  COLORREF GetColor(int slot) override {
-    static const COLORREF chart[] = {0x000000, 0xA80000, 0x0000FF, 0x00FF00, 0xFFFF00, 0xFFFFFF, 0xE9F3F7,
-                                     0x7F7F00, 0x808080, 0x00FFFF, 0xFFFF00, 0xFFFFFF, 0x00FFFF, 0xFF54FF,
-                                     0xFF0000, 0x00FF00, 0xE9F3F7};
-    return slot >= 15 && slot <= 31 ? chart[slot - 15] : 0xFFFFFF;
-  }
-  CDWordArray& GetMainChartIndicators() override { return m_main; }
-  CDWordArray& GetSubChartIndicators() override { return m_sub; }
-  CIndicatorSet& GetIndicatorSet() override { return m_set; }
-  int GetPriceAdjustMode() override { return 1; }
-  void SetPriceAdjustMode(int) override {}
-  int GetChartViewMode() override { return 1; }
-  void SetChartViewMode(int) override {}
-
- private:
-  CDWordArray m_main, m_sub;
-  CIndicatorSet m_set;
-};
 
 class CBenchOwner : public IRealTimeChartOwner {
  public:
@@ -52,12 +32,8 @@ class CBenchOwner : public IRealTimeChartOwner {
   CWnd* m_window;
 };
 
-double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
+using chartbench::Time;
+using chartbench::Timing;
 
 struct Rng {
   uint32_t state = 2463534242u;
@@ -166,26 +142,6 @@ Baseline BaselineOf(const CRealTimeChart& chart) {
   return b;
 }
 
-struct Timing {
-  double mean = 0, best = 1e9;
-};
-
-template <class F>
-Timing Time(int runs, F f) {
-  Timing t;
-  double sum = 0;
-  for (int i = 0; i < runs; ++i) {
-    const double start = Now();
-    f();
-    ::GdiFlush();
-    const double d = Now() - start;
-    sum += d;
-    t.best = std::min(t.best, d);
-  }
-  t.mean = sum / runs;
-  return t;
-}
-
 void Row(const char* name, const Timing& t, int runs) {
   printf("%-28s  %-40s  %7.2f ms  %7.2f ms  %5d\n", "realtime_chart_bench (Wine)", name, t.mean * 1000, t.best * 1000,
          runs);
@@ -194,7 +150,7 @@ void Row(const char* name, const Timing& t, int runs) {
 }  // namespace
 
 int main() {
-  CBenchSettings settings;
+  chartbench::CBenchSettings settings;
   SetChartSettings(&settings);
   CWnd window;
   if (!window.CreateEx(0, nullptr, "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr)) {
