@@ -13,6 +13,7 @@
 #include "platform/quotefeed/QuoteMessages.h"
 #include "tests/support/TestTerminal.h"
 #include "zolt/MainFrame.h"
+#include "zolt/ViewAccess.h"
 #include "zolt/ZOLTApp.h"
 #include "zolt/ZOLTDoc.h"
 #include "zolt/res/resource.h"
@@ -273,6 +274,10 @@ TEST_F(QuoteListView, EnterOpensTheFocusRowsSecurityButNotThePlaceholderRow) {
   CSecurity current;
   ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
   EXPECT_STREQ(current.GetCode(), "1001");
+  EXPECT_TRUE(IsViewOf(doc->GetActiveView(), ZoltView::kRealTime)) << "the minute chart in front";
+  // Back to the list, whose rows are rebuilt only while it is in front.
+  ASSERT_EQ(doc->ShowView(RUNTIME_CLASS(CSListView)), 1);
+  Pump();
 
   view->SelectGroup(kMarketSELF);  // empty: one placeholder row
   ASSERT_EQ(Grid().GetRowCount(), 2);
@@ -281,6 +286,7 @@ TEST_F(QuoteListView, EnterOpensTheFocusRowsSecurityButNotThePlaceholderRow) {
   Pump();
   ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
   EXPECT_STREQ(current.GetCode(), "1001");
+  EXPECT_TRUE(IsViewOf(doc->GetActiveView(), ZoltView::kQuoteList)) << "no chart for the placeholder";
   Grid().PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
   Pump();
   ASSERT_TRUE(GetAppSettings().GetCurrentSecurity(&current));
