@@ -45,12 +45,14 @@ void CRealTimeChart::DrawMinuteChart(CDC* pDC) {
   const CRect& P = m_rcPane;
   // The time axis.
   pDC->FillSolidRect(CRect(P.left, P.bottom - 18, m_rcPrice.right, P.bottom), back);
+  PanelLayout texts;
   for (const MinuteAxisLabel& label : TimeAxisLabels())
-    DrawTextAt(pDC, label.x, P.bottom - 18, label.text, TA_TOP | TA_CENTER, 12, back, ChartColor(23));
+    texts.texts.push_back({label.x, P.bottom - 18, kPanelAlignCentre, 12, 23, 0, CString(label.text)});
   // The title.
   CString title;
   title.Format("%s -- %s", LoadChartString(IDS_MINUTE_TITLE).GetString(), m_security.GetName());
-  DrawTextAt(pDC, m_rcPrice.left + 1, P.top + 2, title, TA_TOP | TA_LEFT, 14, back, ChartColor(24));
+  texts.texts.push_back({m_rcPrice.left + 1, P.top + 2, kPanelAlignLeft, 14, 24, 0, title});
+  DrawPanelLayout(pDC, texts);
 
   const MinuteRange range = ComputeRange();
   double low = range.low, high = range.high;
@@ -81,50 +83,41 @@ int CRealTimeChart::DrawGridAndScale(CDC* pDC, double r, double* low, double* hi
   *low = r - half;
   *high = r + half;
 
-  const COLORREF frame = ChartColor(16), back = ChartColor(15);
+  const COLORREF frame = ChartColor(16);
   pDC->Draw3dRect(&price, frame, frame);
   pDC->Draw3dRect(&volume, frame, frame);
+  // The solid lines of width 1 in one call; the wide and the dotted ones apart.
+  CLineBatch grid;
   const int ph = price.Height(), vh = volume.Height();
-  for (int i = 0; i < n; ++i) DrawLine(pDC, 1, frame, price.left, price.top + i * ph / n, price.right, price.top + i * ph / n);
-  DrawLine(pDC, 2, frame, price.left, price.top + ph / 2, price.right, price.top + ph / 2);
-  for (int i = 0; i < m; ++i)
-    DrawLine(pDC, 1, frame, volume.left, volume.top + i * vh / m, volume.right, volume.top + i * vh / m);
+  for (int i = 0; i < n; ++i) grid.Segment(price.left, price.top + i * ph / n, price.right, price.top + i * ph / n);
+  for (int i = 0; i < m; ++i) grid.Segment(volume.left, volume.top + i * vh / m, volume.right, volume.top + i * vh / m);
   for (const MinuteGridLine& g : VerticalGridLines()) {
-    switch (g.style) {
-      case MinuteGridLine::kWide:
-        DrawLine(pDC, 2, frame, g.x, price.top, g.x, volume.bottom);
-        break;
-      case MinuteGridLine::kSolid:
-        DrawLine(pDC, 1, frame, g.x, price.top, g.x, volume.bottom);
-        break;
-      default:
-        DrawDottedLine(pDC, 1, frame, g.x, price.top, g.x, volume.bottom);
-        break;
-    }
+    if (g.style == MinuteGridLine::kSolid) grid.Segment(g.x, price.top, g.x, volume.bottom);
+    else if (g.style == MinuteGridLine::kWide) DrawLine(pDC, 2, frame, g.x, price.top, g.x, volume.bottom);
+    else DrawDottedLine(pDC, 1, frame, g.x, price.top, g.x, volume.bottom);
   }
+  grid.Draw(pDC, frame);
+  DrawLine(pDC, 2, frame, price.left, price.top + ph / 2, price.right, price.top + ph / 2);
 
-  CFont* oldFont = SelectChartFont(pDC, 12);
-  pDC->SetBkColor(back);
+  // The levels and their distance from the reference, written in one pass.
   CString format;
   format.Format("%%.%df", decimals);
   const double unit = 0.51 * std::pow(10.0, -decimals);
-  const UINT oldAlign = pDC->SetTextAlign(TA_TOP | TA_LEFT);
+  PanelLayout labels;
   for (int j = 0; n > 0 && j <= n; ++j) {
     double p = *low + (*high - *low) * j / n;
     if (p < 0 && p > -unit) p = 0;
     const int y = price.top + (n - j) * ph / n - 7;
     const int colour = p - r > 0.0001 ? 17 : p - r < -0.0001 ? 18 : 20;
-    pDC->SetTextColor(ChartColor(colour));
-    CString text;
+    CString text, percent;
     text.Format(format, p);
-    pDC->SetTextAlign(TA_TOP | TA_RIGHT);
-    pDC->TextOut(price.left - 1, y, text);
-    CString percent;
     percent.Format("%.2f%%", r > 0.0001 ? std::fabs(p - r) * 100 / r : 0.0);
-    pDC->SetTextAlign(TA_TOP | TA_LEFT);
-    pDC->TextOut(price.right + 3, y, percent);
+    labels.texts.push_back({price.left - 1, y, kPanelAlignRight, 12, colour, 0, text});
+    labels.texts.push_back({price.right + 3, y, kPanelAlignLeft, 12, colour, 0, percent});
   }
-  pDC->SetTextAlign(oldAlign);
+  DrawPanelLayout(pDC, labels);
+  CFont* oldFont = SelectChartFont(pDC, 12);
+  pDC->SetBkColor(ChartColor(15));
   if (m > 0)
     DrawPriceScale(pDC, ChartColor(20), m, volume.left, volume.top, volume.bottom, 0, maxVolume, FALSE, FALSE, 0);
   pDC->SelectObject(oldFont);

@@ -183,11 +183,19 @@ int main() {
     chart.SetSecurity(day);
     chart.Draw(&dc, pane, FALSE);  // warm-up: fonts, strings, bitmaps
     const Timing paint = Time(kRuns, [&] { chart.Draw(&dc, pane, FALSE); });
+    // The pane's own work before any drawing: the range and the line's places.
+    const Timing geometry = Time(kRuns, [&] {
+      const MinuteRange range = chart.ComputeRange();
+      std::vector<MinuteSegment> segments;
+      std::vector<MinuteStick> sticks;
+      chart.BuildMinuteLines(range.low, range.high, range.maxVolume, &segments, &sticks);
+    });
     const Baseline baseline = BaselineOf(chart);
     const Timing plain = Time(kRuns, [&] { baseline.Draw(&dc); });
     ratios[k] = paint.mean / plain.mean;
     Row(forex ? "MinutePaint/forex 1440 min, 20000 trades" : "MinutePaint/futures 240 min, volume", paint, kRuns);
     Row(forex ? "PlainGdi/forex (same line, texts)" : "PlainGdi/futures (same line, sticks, texts)", plain, kRuns);
+    Row(forex ? "MinuteGeometry/forex (range, places)" : "MinuteGeometry/futures (range, places)", geometry, kRuns);
 
     // A live update as the view makes it: the copy taken again, the pane
     // painted off the screen and copied over.
