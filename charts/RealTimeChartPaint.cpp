@@ -6,6 +6,7 @@
 
 #include "charts/ChartResources.h"
 #include "charts/ChartSettings.h"
+#include "charts/DashedLine.h"
 #include "charts/DrawingHelpers.h"
 #include "charts/LineBatch.h"
 #include "charts/QuotePanelDrawing.h"
@@ -86,7 +87,7 @@ int CRealTimeChart::DrawGridAndScale(CDC* pDC, double r, double* low, double* hi
   const COLORREF frame = ChartColor(16);
   pDC->Draw3dRect(&price, frame, frame);
   pDC->Draw3dRect(&volume, frame, frame);
-  // The solid lines of width 1 in one call; the wide and the dotted ones apart.
+  // The lines of width 1, solid and dotted, in one call; the wide ones apart.
   CLineBatch grid;
   const int ph = price.Height(), vh = volume.Height();
   for (int i = 0; i < n; ++i) grid.Segment(price.left, price.top + i * ph / n, price.right, price.top + i * ph / n);
@@ -94,7 +95,7 @@ int CRealTimeChart::DrawGridAndScale(CDC* pDC, double r, double* low, double* hi
   for (const MinuteGridLine& g : VerticalGridLines()) {
     if (g.style == MinuteGridLine::kSolid) grid.Segment(g.x, price.top, g.x, volume.bottom);
     else if (g.style == MinuteGridLine::kWide) DrawLine(pDC, 2, frame, g.x, price.top, g.x, volume.bottom);
-    else DrawDottedLine(pDC, 1, frame, g.x, price.top, g.x, volume.bottom);
+    else ForEachDash(g.x, price.top, g.x, volume.bottom, [&grid](int ax, int ay, int bx, int by) { grid.Segment(ax, ay, bx, by); });
   }
   grid.Draw(pDC, frame);
   DrawLine(pDC, 2, frame, price.left, price.top + ph / 2, price.right, price.top + ph / 2);
