@@ -18,6 +18,7 @@
 #include "platform/classlib/win/Controls.h"
 #include "platform/classlib/win/ImageList.h"
 #include "platform/classlib/win/ListCtrl.h"
+#include "platform/classlib/win/TreeCtrl.h"
 #include "platform/classlib/win/FileDialog.h"
 #include "platform/classlib/win/Print.h"
 #include "platform/classlib/win/PrintPreview.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/classlib/win/ListCtrl.h"
+#include "platform/classlib/win/TreeCtrl.h"
 #include "platform/classlib/win/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -33,7 +34,9 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL CDialog::CreateFromTemplate(LPCTSTR lpszTemplateName, HWND hWndParent) {
-  CListCtrl::EnsureRegistered();  // templates may hold list views
+  // Templates may hold list and tree views.
+  CListCtrl::EnsureRegistered();
+  CTreeCtrl::EnsureRegistered();
   HINSTANCE hInst = AfxGetResourceHandle();
   HRSRC hRsrc = ::FindResourceA(hInst, lpszTemplateName, MAKEINTRESOURCEA(5));  // RT_DIALOG
   if (hRsrc == nullptr) return FALSE;
