@@ -105,6 +105,27 @@ def caption_buttons(x, y):
     return ink if on else face
 
 
+def indicator_tree(x, y):
+    # two 16 x 16 images on the mask green: a closed folder for a category, a
+    # small rising chart for an indicator
+    green = (0, 255, 0)
+    cell, cx = x // 16, x % 16
+    if cell == 0:
+        if 1 <= cx <= 6 and 3 <= y <= 4:
+            return GOLD
+        if 1 <= cx <= 14 and 5 <= y <= 13:
+            return NAVY if cx in (1, 14) or y in (5, 13) else GOLD
+        return green
+    if cx == 1 and 1 <= y <= 14 or y == 14 and 1 <= cx <= 14:
+        return NAVY
+    for x0, y0, x1, y1 in ((2, 11, 6, 7), (6, 7, 9, 9), (9, 9, 14, 3)):
+        if x0 <= cx <= x1:
+            t = (cx - x0) / (x1 - x0)
+            if abs(y - (y0 + (y1 - y0) * t)) < 1.0:
+                return RED
+    return green
+
+
 def info_marker(x, y):
     # a gold diamond with a dark centre dot on black, which the chart leaves
     # transparent
@@ -339,6 +360,7 @@ if __name__ == "__main__":
     ico(os.path.join(HERE, "zoltdoc.ico"), 32, candle_icon((64, 192, 96)))
     bmp(os.path.join(HERE, "toolbar.bmp"), 128, 15, toolbar)
     bmp(os.path.join(HERE, "infomark.bmp"), 10, 10, info_marker)
+    bmp(os.path.join(HERE, "indicatortree.bmp"), 32, 16, indicator_tree)
     bmp(os.path.join(HERE, "panelshown.bmp"), 20, 15, panel_toggle(True))
     bmp(os.path.join(HERE, "panelhidden.bmp"), 20, 15, panel_toggle(False))
     face = os.path.join(HERE, "face")
