@@ -125,26 +125,16 @@ class ParamDialog : public ::testing::Test {
     ::SendMessageA(Control(dlg, idc), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
-  // The saved bytes of an indicator's parameters, in the settings file's layout.
-  std::string Saved(CIndicator& indicator) {
-    std::string path = home + "params.bin";
+  // The saved bytes of an indicator's parameters, or of a whole set, in the
+  // settings file's layout.
+  template <class T>
+  std::string Saved(T& what) {
+    std::string path = home + "saved.bin";
     CFile file;
     EXPECT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
     {
       CArchive ar(&file, CArchive::store);
-      indicator.Serialize(ar);
-      ar.Close();
-    }
-    file.Close();
-    return ReadAll(path);
-  }
-  std::string SavedSet(CIndicatorSet& set) {
-    std::string path = home + "set.bin";
-    CFile file;
-    EXPECT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
-    {
-      CArchive ar(&file, CArchive::store);
-      set.Serialize(ar);
+      what.Serialize(ar);
       ar.Close();
     }
     file.Close();
@@ -464,7 +454,7 @@ TEST_F(ParamDialog, DefaultsOfOnePageOrOfEveryIndicator) {
   // The file already holds every indicator's defaults, the last block of it.
   CIndicatorSet defaults;
   defaults.ForEachMember([](CIndicator& i) { i.SetDefaultParameters(); });
-  const std::string block = SavedSet(defaults);
+  const std::string block = Saved(defaults);
   EXPECT_EQ(block.size(), 1395u);
   const std::string file = ReadAll(settingsPath);
   ASSERT_GT(file.size(), block.size());
