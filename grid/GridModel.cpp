@@ -861,16 +861,21 @@ CellId CGridModel::SetFocusCell(CellId cell) {
   return idPrev;
 }
 
-void CGridModel::SetSelectedRange(const CellRange& range, BOOL bForceRepaint) {
-  if (!m_bEnableSelection) return;
-
-  CArray<CellId, const CellId&> cells;
+void CGridModel::GetSelectedCells(CArray<CellId, const CellId&>* cells) const {
+  cells->RemoveAll();
   for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != NULL;) {
     GridCellKey key;
     CellId cell;
     m_SelectedCellMap.GetNextAssoc(pos, key, cell);
-    cells.Add(cell);
+    cells->Add(cell);
   }
+}
+
+void CGridModel::SetSelectedRange(const CellRange& range, BOOL bForceRepaint) {
+  if (!m_bEnableSelection) return;
+
+  CArray<CellId, const CellId&> cells;
+  GetSelectedCells(&cells);
   for (INT_PTR k = 0; k < cells.GetSize(); ++k) {
     const CellId& cell = cells[k];
     if (IsValid(cell)) {
@@ -1197,12 +1202,10 @@ void CGridModel::ButtonDown(CPoint point, BOOL bShift, BOOL bCtrl, BOOL bHadFocu
 
   if (bCtrl) {
     m_PrevSelectedCellMap.RemoveAll();
-    for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != NULL;) {
-      GridCellKey key;
-      CellId cell;
-      m_SelectedCellMap.GetNextAssoc(pos, key, cell);
-      m_PrevSelectedCellMap.SetAt(key, cell);
-    }
+    CArray<CellId, const CellId&> cells;
+    GetSelectedCells(&cells);
+    for (INT_PTR k = 0; k < cells.GetSize(); ++k)
+      m_PrevSelectedCellMap.SetAt(MakeCellKey(cells[k].row, cells[k].col), cells[k]);
   } else {
     m_PrevSelectedCellMap.RemoveAll();
   }
@@ -1379,12 +1382,7 @@ BOOL CGridModel::PasteText(const CellId& target, const char* text, int length) {
 void CGridModel::EmptySelectedCells() {
   if (!m_bEditable) return;
   CArray<CellId, const CellId&> cells;
-  for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != NULL;) {
-    GridCellKey key;
-    CellId cell;
-    m_SelectedCellMap.GetNextAssoc(pos, key, cell);
-    cells.Add(cell);
-  }
+  GetSelectedCells(&cells);
   for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
     const CellId& cell = cells[i];
     if (!IsCellEditable(cell.row, cell.col)) continue;

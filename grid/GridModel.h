@@ -341,6 +341,9 @@ class CGridModel {
  protected:
   typedef CArray<CGridCell*, CGridCell*> GRID_ROW;
 
+  // The selected cells copied out of the map, so that the caller may change
+  // their states (and so the map) while it walks them.
+  void GetSelectedCells(CArray<CellId, const CellId&>* cells) const;
   void OnSelecting(const CellId& currentCell);
   void RedrawFixedOfRowAndColumn(const CellId& cell, const CellId& other);
   template <class Compare>
