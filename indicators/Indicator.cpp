@@ -209,8 +209,6 @@ BOOL CIndicator::CalculateMAOneBar(double* value, double* average, int index, in
 int CIndicator::CalculateRange(int lines, int first, int last, double* const* out,
                                unsigned char* ok, int days) {
   if (last < first) return 0;
-  // A run left from before the call may hold bars that have changed since.
-  m_nAheadKind = kAheadNone;
   m_nRangeLast = last;
   const int count = RangePass(lines, first, last, out, ok, days);
   m_nRangeLast = -1;
@@ -267,6 +265,50 @@ int CIndicator::ServeAhead(int kind, int tag, int lines, int from, int first, in
   return i - 1;
 }
 
+int CIndicator::ServeDays(int days, int key, int from, int first, int last, double* out,
+                          unsigned char* ok, double* v, int* count) {
+  DaysEntry* e = m_nRangeLast >= 0 ? FindDays(days, key) : nullptr;
+  if (!e) return from - 1;
+  // Bars past those the kept results cover are computed on each request.
+  int end = last < GetBarCount() - 1 ? last : GetBarCount() - 1;
+  if (end > m_nDaysCount - 1) end = m_nDaysCount - 1;
+  const bool ahead = m_nAheadKind == kAheadDays && m_nAheadTag == static_cast<int>(e - m_days);
+  const int aheadFirst = m_nAheadFirst, aheadLast = ahead ? m_nAheadLast : -1;
+  double* const values = e->values;
+  unsigned char* const known = e->known;
+  int good = 0;
+  int i = from;
+  for (; i <= end; ++i) {
+    double value;
+    if (known[i]) {
+      value = values[i];
+    } else if (i >= aheadFirst && i <= aheadLast) {
+      const int slot = i - aheadFirst;
+      if (!m_aheadFlags[slot]) {
+        if (ok) ok[i - first] = 0;
+        continue;
+      }
+      value = m_ahead[slot];
+      values[i] = value;
+      known[i] = 1;
+    } else {
+      break;  // the next run, through the operation itself
+    }
+    if (ok) ok[i - first] = 1;
+    if (out) out[i - first] = value;
+    v[0] = value;
+    ++good;
+  }
+  *count += good;
+  if (i > from) {
+    // As after the per-bar calls that continued the pass up to here.
+    m_nPassBar = i - 1;
+    m_bContinuing = TRUE;
+    m_pLastDays = e;
+  }
+  return i - 1;
+}
+
 // ServeAhead for an operation of L lines whose run, when it serves, stores
 // L lines in the cache; returns the first bar not served.
 template <int L>
@@ -319,12 +361,10 @@ int CIndicator::ServeLines(int from, int end, bool ahead, int first, double* con
 }
 
 int CIndicator::RunLast(int index) {
-  const int end = GetBarCount() - 1;
-  if (index == m_nRangeBar && m_nRangeLast >= index) {
-    const int last = m_nRangeLast < end ? m_nRangeLast : end;
-    return last - index >= CRunGrowth::kLongestRun ? index + CRunGrowth::kLongestRun - 1 : last;
-  }
-  return m_bContinuing ? m_runs.Next(index, end) : index;
+  // A range call's runs are those of the per-bar calls it stands for, so that
+  // its values are theirs to the last bit: where a running sum is taken from
+  // its window again depends on where its run started.
+  return m_bContinuing ? m_runs.Next(index, GetBarCount() - 1) : index;
 }
 
 void CIndicator::ComputeRun(int, int, RunOutput&) {}
@@ -396,9 +436,39 @@ BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
     PrepareAhead(kAheadRun, 0, index, last, runLines);
     m_nAheadStore = EnsureCache(runLines) ? runLines : 0;
     RunOutput out = AheadOutput(runLines);
+    if (IntoCache(index, last, runLines)) {
+      for (int k = 0; k < runLines; ++k) out.line[k] = m_pLine[k] + index;
+      ComputeRun(index, last, out);
+      MarkFromAhead(index, last, m_nAheadMask);
+      double v[kLineCount];
+      if (!ReadLines(index, lines, v)) return FALSE;
+      for (int k = 0; k < lines; ++k)
+        if (outs[k]) *outs[k] = v[k];
+      return TRUE;
+    }
     ComputeRun(index, last, out);
   }
   return TakeAhead(index, lines, outs);
+}
+
+// A range call's run (from the bar the call is at, so that the call serves
+// every bar of it) over bars none of which holds any of the run's lines
+// yet: the bars that follow would copy each bar into the cache as it is, so
+// the run may go there at once. The run ahead then keeps only its flags,
+// which tell the bars that failed; every bar that succeeded is cached.
+bool CIndicator::IntoCache(int first, int last, int lines) const {
+  if (first != m_nRangeBar || m_nRangeLast < last || m_nAheadStore != lines || last >= m_nCount)
+    return false;
+  const unsigned mask = (1u << lines) - 1;
+  for (int i = first; i <= last; ++i)
+    if (m_pFlags[i] & mask) return false;
+  return true;
+}
+
+void CIndicator::MarkFromAhead(int first, int last, unsigned mask) {
+  const unsigned char* flags = m_aheadFlags.data() - first;
+  for (int i = first; i <= last; ++i)
+    if ((flags[i] & mask) == mask) m_pFlags[i] |= static_cast<unsigned char>(mask);
 }
 
 BOOL CIndicator::Line1At(int index, double* value) {
@@ -438,8 +508,11 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     m_nAheadStore = EnsureCache(width) ? width : 0;
     // Line 1 over the run, the cached bars as they are.
     RunOutput out = AheadOutput(width);
+    const bool direct = IntoCache(first, last, width);
+    if (direct)
+      for (int k = 0; k < width; ++k) out.line[k] = m_pLine[k] + first;
     ComputeRun(first, last, out);
-    for (int i = first; i <= last && i < m_nCount; ++i) {
+    for (int i = first; !direct && i <= last && i < m_nCount; ++i) {
       if (!IsCachedMask(i, 1)) continue;
       m_ahead[i - first] = m_pLine[0][i];
       m_aheadFlags[i - first] |= 1;
@@ -463,7 +536,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     int* counts = m_averagedCount.data();
     int values = kept;
     size_t count = 0;
-    const double* run = m_ahead.data();
+    const double* run = out.line[0];
     const unsigned char* ok = m_aheadFlags.data();
     for (int slot = 0; slot < m_nAheadWidth; ++slot) {
       if (!(ok[slot] & 1)) continue;
@@ -478,7 +551,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
                         slots[count - 1] - slots[0] == static_cast<int>(count) - 1;
     for (int k = 0; k < averages; ++k) {
       const int n = days[k];
-      double* line = &m_ahead[(1 + k) * m_nAheadWidth];
+      double* line = out.line[1 + k];
       if (summed && steady) {
         // Each window newest first, as the walk back adds them; four
         // neighbouring windows at a time, each in its own order, so that
@@ -551,24 +624,29 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
       }
     }
     for (size_t e = 0; e < count; ++e) m_aheadFlags[slots[e]] |= static_cast<unsigned char>(mask);
-    if (index == m_nRangeBar && !m_bContinuing) {
-      // Until its first success a pass computes each bar afresh, and each
-      // looks back over the bar before it, keeping its value. A range call
-      // keeps the same values: those of the bars before its first success.
-      const int end = count > 0 ? first + slots[0] : last;
-      for (int i = first; i < end; ++i)
-        if (m_aheadFlags[i - first] & 1) StoreLines(i, 1, &m_ahead[i - first]);
+    if (direct) {
+      MarkFromAhead(first, last, mask);
+      double v[kLineCount];
+      if (!ReadLines(index, width, v)) return FALSE;
+      for (int k = 0; k < width; ++k)
+        if (outs[k]) *outs[k] = v[k];
+      return TRUE;
     }
   }
   return TakeAhead(index, width, outs);
 }
 
-BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
-  if (!IsIndexInSeries(index)) return FALSE;
+CIndicator::DaysEntry* CIndicator::FindDays(int days, int key) {
   DaysEntry* e = nullptr;
-  if (m_nDaysCount <= 0) m_nDaysCount = GetBarCount();
   for (int k = 0; k < m_nDaysEntries; ++k)
     if (m_days[k].days == days && m_days[k].key == key) e = &m_days[k];
+  return e;
+}
+
+BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
+  if (!IsIndexInSeries(index)) return FALSE;
+  if (m_nDaysCount <= 0) m_nDaysCount = GetBarCount();
+  DaysEntry* e = FindDays(days, key);
   if (e && index < m_nDaysCount && e->known[index]) {
     m_pLastDays = e;
     if (value) *value = e->values[index];
@@ -589,6 +667,21 @@ BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
   if (!InAhead(kAheadDays, tag, index)) {
     SelfHeal();
     const int last = RunLast(index);
+    int bulkKey;
+    if (e && index == m_nRangeBar && last <= m_nRangeLast && last < m_nDaysCount &&
+        GetDaysSource(&bulkKey) && bulkKey == key &&
+        std::find(e->known + index, e->known + last + 1, 1) == e->known + last + 1) {
+      // A range call's run whose every bar the call serves and none of which
+      // is kept yet: its results go where they are kept, as the bars that
+      // follow would put them, without a copy in between.
+      m_nAheadKind = kAheadNone;
+      ComputeDaysRun(days, key, index, last, e->values + index, e->known + index, e->values,
+                     e->known, m_nDaysCount);
+      if (!e->known[index]) return FALSE;
+      m_pLastDays = e;
+      if (value) *value = e->values[index];
+      return TRUE;
+    }
     PrepareAhead(kAheadDays, tag, index, last, 1);
     ComputeDaysRun(days, key, index, last, m_ahead.data(), m_aheadFlags.data(), e ? e->values : nullptr,
                    e ? e->known : nullptr, e ? m_nDaysCount : 0);

@@ -83,8 +83,8 @@ class CIndicator {
   // first..last: what calling the operation bar after bar from first to last
   // gives (use previous after the first success, the outputs carrying the
   // last successful bar's values), the cache filled the same way, in one
-  // call. The runs of bars behind the values reach from the range's first
-  // bar (runs of up to CRunGrowth::kLongestRun bars), and the bars that
+  // call, to the last bit. The runs of bars behind the values are those of
+  // the per-bar calls (up to CRunGrowth::kLongestRun bars), and the bars that
   // continue the pass are served without a call each.
   // `lines` 1..5 names Calculate1..Calculate5, kRangeByDays CalculateByDays
   // of `days`. out[k] (out or out[k] null: not wanted) receives line k + 1 of
@@ -175,13 +175,23 @@ class CIndicator {
         const BOOL good = calc(i, any);
         if (ok) ok[i - first] = good ? 1 : 0;
         if (!good) continue;
-        if (!any) served = !kTable && base.GetRangeSource(lines, &kind, &tag);
+        if (!any && !kTable) {
+          if (lines == kRangeByDays) {
+            served = base.GetDaysSource(&tag);
+            kind = kAheadDays;
+          } else {
+            served = base.GetRangeSource(lines, &kind, &tag);
+          }
+        }
         any = TRUE;
         ++count;
         if (out)
           for (int k = 0; k < width; ++k)
             if (out[k]) out[k][i - first] = v[k];
-        if (served) i = base.ServeAhead(kind, tag, width, i + 1, first, last, out, ok, v, &count);
+        if (served && kind == kAheadDays)
+          i = base.ServeDays(days, tag, i + 1, first, last, out ? out[0] : nullptr, ok, v, &count);
+        else if (served)
+          i = base.ServeAhead(kind, tag, width, i + 1, first, last, out, ok, v, &count);
       }
     };
     switch (lines) {
@@ -247,6 +257,19 @@ class CIndicator {
     *tag = days[0] * 8 + averages;
     return TRUE;
   }
+  // The key of the day-list results (ReadDays) that the class's
+  // CalculateByDays takes the bars continuing a pass from, nothing else, its
+  // other tests passing at every later bar once they pass at one. FALSE:
+  // elsewhere.
+  virtual BOOL GetDaysSource(int* key) const {
+    (void)key;
+    return FALSE;
+  }
+  // ServeAhead for CalculateByDays of `days` whose results are kept under
+  // `key`: bars from.. served from the results kept and the run computed
+  // ahead, into out[i - first] (out null: not wanted).
+  int ServeDays(int days, int key, int from, int first, int last, double* out, unsigned char* ok,
+                double* v, int* count);
   // Serves bars from.. of a range call that continue its pass from the
   // cache and the run computed ahead (kind, tag), as the per-bar calls
   // would, into out/ok at [i - first] and v (the pass's last values),
@@ -510,16 +533,20 @@ class CIndicator {
   // Sizes the cache at the bar count and allocates the first `lines` lines.
   BOOL EnsureCache(int lines);
   BOOL ReadRunMiss(int index, int lines, double* const* outs);
+  bool IntoCache(int first, int last, int lines) const;
+  // Caches the lines `mask` of the run ahead's bars first..last that have them all.
+  void MarkFromAhead(int first, int last, unsigned mask);
   // The last bar of the run that starts at a bar computed afresh.
   int RunLast(int index);
   BOOL CalculateMAOneBar(double* value, double* average, int index, int days);
   BOOL ReadDaysMiss(int index, int days, int key, double* value);
+  DaysEntry* FindDays(int days, int key);
   // The run ahead: `width` lines over bars first..last, all unmarked.
   void PrepareAhead(int kind, int tag, int first, int last, int width);
   // Where ComputeRun writes the run ahead.
   RunOutput AheadOutput(int width);
   BOOL InAhead(int kind, int tag, int index) const {
-    return (m_bContinuing || m_nRangeLast >= 0) && m_nAheadKind == kind && m_nAheadTag == tag &&
+    return m_bContinuing && m_nAheadKind == kind && m_nAheadTag == tag &&
            index >= m_nAheadFirst && index <= m_nAheadLast;
   }
   // Line 1 of a bar as this instance has it (cached, else computed, and cached
@@ -537,11 +564,8 @@ class CIndicator {
   BOOL m_bContinuing;  // the current call continues a pass
   CRunGrowth m_runs;
   // While a range call runs: its last bar, else -1, and the bar it is at.
-  // Its bars are all asked for, so a run started at the bar it is at reaches
-  // to its last bar, and a run computed during the call serves the call's
-  // later bars whether or not they continue a pass (the bars cannot change
-  // within one call). Bars that an operation looks back at are computed as
-  // outside a range call.
+  // Its bars are all asked for, so a run that starts at the bar it is at and
+  // ends by its last bar may go straight into the cache.
   int m_nRangeLast;
   int m_nRangeBar;
   int m_nAheadKind;

@@ -52,12 +52,24 @@ BOOL CIndicatorMA::CalculateByDays(double* value, int index, int days, BOOL useP
     *value = (2 * Price(index) + (days - 1) * *value) / (days + 1);
     return TRUE;
   }
-  // Results are kept apart by average type and price kind.
+  return ReadDays(index, days, DaysKey(), value);
+}
+
+// Results are kept apart by average type and price kind.
+int CIndicatorMA::DaysKey() const {
   const int kind = m_nPriceKind == CKLineSeries::kValueClose  ? 1
                    : m_nPriceKind == CKLineSeries::kValueHigh ? 2
                    : m_nPriceKind == CKLineSeries::kValueLow  ? 3
                                                               : 0;
-  return ReadDays(index, days, m_nAverageType * 8 + kind, value);
+  return m_nAverageType * 8 + kind;
+}
+
+// An exponential average that continues a pass steps on from the value
+// before it, not from the kept results.
+BOOL CIndicatorMA::GetDaysSource(int* key) const {
+  if (m_nAverageType != kSimple) return FALSE;
+  *key = DaysKey();
+  return TRUE;
 }
 
 void CIndicatorMA::ComputeDaysRun(int days, int key, int first, int last, double* values,

@@ -35,8 +35,10 @@ class CIndicatorMA : public CIndicator {
   int m_nPriceKind;
 
  protected:
+  int DaysKey() const;
   void ComputeDaysRun(int days, int key, int first, int last, double* values, unsigned char* known,
                       const double* kept, const unsigned char* keptKnown, int keptCount) override;
+  BOOL GetDaysSource(int* key) const override;
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };

@@ -31,6 +31,11 @@ class CIndicatorRSI : public CIndicator {
  protected:
   void ComputeDaysRun(int days, int key, int first, int last, double* values, unsigned char* known,
                       const double* kept, const unsigned char* keptKnown, int keptCount) override;
+  // The bars continuing a pass come from the kept results alone, under one key.
+  BOOL GetDaysSource(int* key) const override {
+    *key = 0;
+    return TRUE;
+  }
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };

@@ -1,7 +1,7 @@
 // CalculateRange against the painter's loop of per-bar calls over the same
 // bars: every operation of every indicator, default and edited parameters,
 // ranges at the ends of the series, past them, one bar long and longer than
-// a run. Values agree to 1e-12 with the same bars failing, the cache holds the
+// a run. Values agree to the last bit with the same bars failing, the cache holds the
 // same bars and lines afterwards, and a per-bar call continuing the pass gives
 // what it gives after the loop.
 #include <algorithm>
@@ -78,9 +78,9 @@ Pass RangeCall(CIndicator& x, int lines, int days, int first, int last, int* cou
   return p;
 }
 
-bool Close(double a, double b) {
-  return std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
+// The same value to the last bit (NaN as NaN): a range call takes the same
+// runs as the per-bar calls.
+bool Close(double a, double b) { return a == b || (a != a && b != b); }
 
 // Parameters a chart may hold: the defaults, and edited ones with short,
 // long and exponential settings.
@@ -185,6 +185,35 @@ void CompareOne(int id, const Config& config, int lines, int days, Range r,
     for (int k = 0; k < width; ++k)
       ASSERT_TRUE(Close(vu[k], vw[k])) << what << ": continued line " << k + 1 << " at " << bar;
   }
+  // Last, the day-list results kept are those the loop keeps: with the bars
+  // changed under them, a request afresh gives a kept result as it was and
+  // computes any other from the changed bars.
+  if (lines != 0) return;
+  CKLineSeries& s = Walk();
+  const int from = std::max(r.first, 0), to = std::min(r.last + 20, kBars - 1);
+  std::vector<KLineBar> saved;
+  for (int bar = from; bar <= to; ++bar) {
+    KLineBar changed = *s.GetAt(bar);
+    saved.push_back(changed);
+    changed.open += 1;
+    changed.high += 1;
+    changed.low += 1;
+    changed.close += 1;
+    changed.volume += 7;
+    changed.openInterest += 7;
+    s.SetAt(bar, changed);
+  }
+  for (int bar = from; bar <= to; ++bar) {
+    double u = 0, w = 0;
+    const BOOL su = ranged.CalculateByDays(&u, bar, days, FALSE);
+    const BOOL sw = looped.CalculateByDays(&w, bar, days, FALSE);
+    EXPECT_EQ(su, sw) << what << ": afresh at bar " << bar;
+    if (su && !Close(u, w)) {
+      ADD_FAILURE() << what << ": afresh at bar " << bar << ": " << u << " vs " << w;
+      break;
+    }
+  }
+  for (int bar = from; bar <= to; ++bar) s.SetAt(bar, saved[bar - from]);
 }
 
 void ForEachOperation(const Config& config,
@@ -248,6 +277,19 @@ TEST(RangePassTest, RangeOverAPartlyFilledCacheAndChangedBars) {
          changed.high = std::max(changed.high, changed.close);
          s.SetAt(kChanged, changed);
        }},
+      // Bars changed under results kept: the range keeps what was kept, as
+      // the painter's loop does, until the cache is cleared.
+      {"kept bars changed", {200, 1200},
+       [&s, saved, kChanged](CIndicator& x, int lines, int days) {
+         s.SetAt(kChanged, saved);
+         PainterLoop(x, lines, days, 600, 650);
+         KLineBar changed = saved;
+         changed.close *= 1.25f;
+         changed.high = std::max(changed.high, changed.close);
+         changed.volume += 100;
+         changed.openInterest += 100;
+         s.SetAt(kChanged, changed);
+       }},
   };
   for (const Before& before : befores)
     ForEachOperation(kConfigs[0], [&](int id, int lines, int days) {
@@ -258,7 +300,7 @@ TEST(RangePassTest, RangeOverAPartlyFilledCacheAndChangedBars) {
       s.SetAt(kChanged, saved);
       if (HasFatalFailure()) return;
     });
-  EXPECT_GT(succeeded, 35 * 3 * 1000);
+  EXPECT_GT(succeeded, 35 * 4 * 1000);
 }
 
 // What the range writes: nothing for an empty range or an operation the
