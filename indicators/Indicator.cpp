@@ -60,6 +60,11 @@ void CIndicator::AttachSeries(CKLineSeries* series) {
 void CIndicator::FreeCache() {
   FreeArrays();
   EmptyCache();
+  for (DaysEntry& e : m_days) {
+    delete[] e.values;
+    delete[] e.known;
+    e = DaysEntry{};
+  }
 }
 
 void CIndicator::FreeArrays() {
@@ -77,11 +82,7 @@ void CIndicator::FreeArrays() {
 void CIndicator::EmptyCache() {
   m_nCount = 0;
   m_nFirstIndex = -1;
-  for (int k = 0; k < m_nDaysEntries; ++k) {
-    delete[] m_days[k].values;
-    delete[] m_days[k].known;
-  }
-  m_nDaysEntries = 0;
+  m_nDaysEntries = 0;  // their arrays kept for the next entries
   m_nDaysCount = 0;
   m_pLastDays = nullptr;
   m_nPassBar = -2;
@@ -257,11 +258,7 @@ int CIndicator::ServeAhead(int kind, int tag, int lines, int from, int first, in
       break;
     }
   }
-  if (i > from) {
-    // As after the per-bar calls that continued the pass up to here.
-    m_nPassBar = i - 1;
-    m_bContinuing = TRUE;
-  }
+  if (i > from) ContinuedTo(i - 1);
   return i - 1;
 }
 
@@ -301,9 +298,7 @@ int CIndicator::ServeDays(int days, int key, int from, int first, int last, doub
   }
   *count += good;
   if (i > from) {
-    // As after the per-bar calls that continued the pass up to here.
-    m_nPassBar = i - 1;
-    m_bContinuing = TRUE;
+    ContinuedTo(i - 1);
     m_pLastDays = e;
   }
   return i - 1;
@@ -537,8 +532,9 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     int values = kept;
     size_t count = 0;
     const double* run = out.line[0];
-    const unsigned char* ok = m_aheadFlags.data();
-    for (int slot = 0; slot < m_nAheadWidth; ++slot) {
+    unsigned char* const ok = m_aheadFlags.data();
+    const int runWidth = m_nAheadWidth;
+    for (int slot = 0; slot < runWidth; ++slot) {
       if (!(ok[slot] & 1)) continue;
       seq[values++] = run[slot];
       if (values < need) continue;
@@ -623,7 +619,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
         }
       }
     }
-    for (size_t e = 0; e < count; ++e) m_aheadFlags[slots[e]] |= static_cast<unsigned char>(mask);
+    for (size_t e = 0; e < count; ++e) ok[slots[e]] |= static_cast<unsigned char>(mask);
     if (direct) {
       MarkFromAhead(first, last, mask);
       double v[kLineCount];
@@ -653,14 +649,25 @@ BOOL CIndicator::ReadDaysMiss(int index, int days, int key, double* value) {
     return TRUE;
   }
   if (!e && m_nDaysEntries < kDaysEntries) {
-    DaysEntry fresh = {days, key, new (std::nothrow) double[m_nDaysCount],
-                       new (std::nothrow) unsigned char[m_nDaysCount]()};
-    if (fresh.values && fresh.known) {
-      m_days[m_nDaysEntries] = fresh;
-      e = &m_days[m_nDaysEntries++];
-    } else {
+    DaysEntry& fresh = m_days[m_nDaysEntries];
+    if (fresh.capacity < m_nDaysCount) {
       delete[] fresh.values;
       delete[] fresh.known;
+      fresh.values = new (std::nothrow) double[m_nDaysCount];
+      fresh.known = new (std::nothrow) unsigned char[m_nDaysCount];
+      fresh.capacity = m_nDaysCount;
+      if (!fresh.values || !fresh.known) {
+        delete[] fresh.values;
+        delete[] fresh.known;
+        fresh = DaysEntry{};
+      }
+    }
+    if (fresh.values) {
+      std::memset(fresh.known, 0, static_cast<size_t>(m_nDaysCount));
+      fresh.days = days;
+      fresh.key = key;
+      e = &fresh;
+      ++m_nDaysEntries;
     }
   }
   const int tag = e ? static_cast<int>(e - m_days) : -1;

@@ -190,6 +190,8 @@ class CIndicator {
             if (out[k]) out[k][i - first] = v[k];
         if (served && kind == kAheadDays)
           i = base.ServeDays(days, tag, i + 1, first, last, out ? out[0] : nullptr, ok, v, &count);
+        else if (served && kind == kAheadSteps)
+          i = base.ServeSteps(width, i + 1, first, last, out, ok, v, &count);
         else if (served)
           i = base.ServeAhead(kind, tag, width, i + 1, first, last, out, ok, v, &count);
       }
@@ -236,7 +238,7 @@ class CIndicator {
   }
 
   // What the run computed ahead of a pass holds.
-  enum { kAheadNone = 0, kAheadRun = 1, kAheadAverages = 2, kAheadDays = 3 };
+  enum { kAheadNone = 0, kAheadRun = 1, kAheadAverages = 2, kAheadDays = 3, kAheadSteps = 4 };
   // Where the class's operation of `lines` lines (1..5) takes the bars that
   // continue a pass from: the cache, else the run computed ahead that
   // FromRun or FromAverages names, nothing else, the operation's other tests
@@ -256,6 +258,28 @@ class CIndicator {
     *kind = kAheadAverages;
     *tag = days[0] * 8 + averages;
     return TRUE;
+  }
+  // An operation whose bars continuing a pass each take one step on from the
+  // values of the bar before (or come from the cache): the class's
+  // ServeSteps serves them.
+  static BOOL FromSteps(int* kind, int* tag) {
+    *kind = kAheadSteps;
+    *tag = 0;
+    return TRUE;
+  }
+  // ServeAhead for FromSteps: bars from.. of a range call, each as the
+  // per-bar call continuing the pass would give it from v, the last values
+  // of the pass, into out/ok at [i - first] and v, caching what it computes
+  // as that call would; ends with ContinuedTo. Returns the last bar served.
+  virtual int ServeSteps(int lines, int from, int first, int last, double* const* out,
+                         unsigned char* ok, double* v, int* count) {
+    (void)lines, (void)first, (void)last, (void)out, (void)ok, (void)v, (void)count;
+    return from - 1;
+  }
+  // The state the per-bar calls that continued a pass up to `bar` leave.
+  void ContinuedTo(int bar) {
+    m_nPassBar = bar;
+    m_bContinuing = TRUE;
   }
   // The key of the day-list results (ReadDays) that the class's
   // CalculateByDays takes the bars continuing a pass from, nothing else, its
@@ -523,6 +547,7 @@ class CIndicator {
     int key;
     double* values;
     unsigned char* known;
+    int capacity;  // bars the arrays have room for, kept across Clear
   };
 
   void FreeCache();

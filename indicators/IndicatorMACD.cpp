@@ -140,6 +140,50 @@ int CIndicatorMACD::GetSignal(int index, int* reason) {
   return 0;
 }
 
+// The step of Calculate4 continuing a pass, bar after bar.
+int CIndicatorMACD::ServeSteps(int lines, int from, int first, int last, double* const* out,
+                               unsigned char* ok, double* v, int* count) {
+  if (lines != 4) return from - 1;
+  const int end = last < GetBarCount() - 1 ? last : GetBarCount() - 1;
+  const int s = m_nShortPeriod, l = m_nLongPeriod, m = m_nSignalPeriod;
+  const KLineBar* bars = Bars();
+  const bool open = PriceIsOpen();
+  double es = v[0], el = v[1], d = v[2], de = v[3];
+  int i = from;
+  for (; i <= end; ++i) {
+    double w[4];
+    if (ReadLines(i, 4, w)) {
+      es = w[0];
+      el = w[1];
+      d = w[2];
+      de = w[3];
+    } else {
+      const double p = PriceOf(bars[i], open);
+      es = (2 * p + (s - 1) * es) / (s + 1);
+      el = (2 * p + (l - 1) * el) / (l + 1);
+      d = es - el;
+      de = ((m - 1) * de + 2 * d) / (m + 1);
+      const double computed[4] = {es, el, d, de};
+      StoreLines(i, 4, computed);
+    }
+    const int at = i - first;
+    if (ok) ok[at] = 1;
+    if (out) {
+      if (out[0]) out[0][at] = es;
+      if (out[1]) out[1][at] = el;
+      if (out[2]) out[2][at] = d;
+      if (out[3]) out[3][at] = de;
+    }
+  }
+  *count += i - from;
+  v[0] = es;
+  v[1] = el;
+  v[2] = d;
+  v[3] = de;
+  if (i > from) ContinuedTo(i - 1);
+  return i - 1;
+}
+
 int CIndicatorMACD::RangePass(int lines, int first, int last, double* const* out,
                               unsigned char* ok, int days) {
   return RangeLoop(*this, lines, first, last, out, ok, days);

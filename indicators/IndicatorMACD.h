@@ -33,6 +33,11 @@ class CIndicatorMACD : public CIndicator {
   int m_nBearish;
 
  protected:
+  BOOL GetRangeSource(int lines, int* kind, int* tag) const override {
+    return lines == 4 && FromSteps(kind, tag);
+  }
+  int ServeSteps(int lines, int from, int first, int last, double* const* out, unsigned char* ok,
+                 double* v, int* count) override;
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };

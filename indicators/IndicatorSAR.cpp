@@ -139,6 +139,32 @@ int CIndicatorSAR::GetSignal(int index, int* reason) {
   return m_nBearish;
 }
 
+// Calculate1 continuing a pass, bar after bar: a cached bar as it is, any
+// other one step on from the value before.
+int CIndicatorSAR::ServeSteps(int lines, int from, int first, int last, double* const* out,
+                              unsigned char* ok, double* v, int* count) {
+  if (lines != 1) return from - 1;
+  const int end = last < GetBarCount() - 1 ? last : GetBarCount() - 1;
+  double* const line = out ? out[0] : nullptr;
+  double sar = v[0];
+  int computed = -1;
+  int i = from;
+  for (; i <= end; ++i) {
+    if (!ReadLines(i, 1, &sar)) {
+      sar = m_bReversalPending ? StartStep(i) : Step(i, sar);
+      StoreLines(i, 1, &sar);
+      computed = i;
+    }
+    if (ok) ok[i - first] = 1;
+    if (line) line[i - first] = sar;
+  }
+  *count += i - from;
+  v[0] = sar;
+  // A cached bar is served without touching the pass.
+  if (computed >= 0) ContinuedTo(computed);
+  return i - 1;
+}
+
 int CIndicatorSAR::RangePass(int lines, int first, int last, double* const* out,
                              unsigned char* ok, int days) {
   return RangeLoop(*this, lines, first, last, out, ok, days);

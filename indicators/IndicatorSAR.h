@@ -40,6 +40,11 @@ class CIndicatorSAR : public CIndicator {
   double m_dExtremeLow;
 
  protected:
+  BOOL GetRangeSource(int lines, int* kind, int* tag) const override {
+    return lines == 1 && FromSteps(kind, tag);
+  }
+  int ServeSteps(int lines, int from, int first, int last, double* const* out, unsigned char* ok,
+                 double* v, int* count) override;
   int RangePass(int lines, int first, int last, double* const* out, unsigned char* ok,
                 int days) override;
 };
