@@ -21,6 +21,14 @@ void Store(int* out, int value) {
   if (out) *out = value;
 }
 
+// The values of a bar into the outputs that are wanted, when it has them.
+BOOL CopyOut(BOOL good, const double* v, int lines, double* const* outs) {
+  if (!good) return FALSE;
+  for (int k = 0; k < lines; ++k)
+    if (outs[k]) *outs[k] = v[k];
+  return TRUE;
+}
+
 }  // namespace
 
 CIndicator::CIndicator() : CIndicator(nullptr) {}
@@ -436,10 +444,7 @@ BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
       ComputeRun(index, last, out);
       MarkFromAhead(index, last, m_nAheadMask);
       double v[kLineCount];
-      if (!ReadLines(index, lines, v)) return FALSE;
-      for (int k = 0; k < lines; ++k)
-        if (outs[k]) *outs[k] = v[k];
-      return TRUE;
+      return CopyOut(ReadLines(index, lines, v), v, lines, outs);
     }
     ComputeRun(index, last, out);
   }
@@ -461,9 +466,9 @@ bool CIndicator::IntoCache(int first, int last, int lines) const {
 }
 
 void CIndicator::MarkFromAhead(int first, int last, unsigned mask) {
-  const unsigned char* flags = m_aheadFlags.data() - first;
+  const unsigned char* flags = m_aheadFlags.data();
   for (int i = first; i <= last; ++i)
-    if ((flags[i] & mask) == mask) m_pFlags[i] |= static_cast<unsigned char>(mask);
+    if ((flags[i - first] & mask) == mask) m_pFlags[i] |= static_cast<unsigned char>(mask);
 }
 
 BOOL CIndicator::Line1At(int index, double* value) {
@@ -623,10 +628,7 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     if (direct) {
       MarkFromAhead(first, last, mask);
       double v[kLineCount];
-      if (!ReadLines(index, width, v)) return FALSE;
-      for (int k = 0; k < width; ++k)
-        if (outs[k]) *outs[k] = v[k];
-      return TRUE;
+      return CopyOut(ReadLines(index, width, v), v, width, outs);
     }
   }
   return TakeAhead(index, width, outs);

@@ -251,6 +251,20 @@ TEST(RangePassTest, RangeOverAPartlyFilledCacheAndChangedBars) {
   CKLineSeries& s = Walk();
   const int kChanged = 613;
   const KLineBar saved = *s.GetAt(kChanged);
+  // A pass over bars 600..passLast of the bars as they were, then the bar
+  // kChanged changed in its price and its quantities.
+  auto changeAfterPass = [&s, saved, kChanged](int passLast) {
+    return [&s, saved, kChanged, passLast](CIndicator& x, int lines, int days) {
+      s.SetAt(kChanged, saved);
+      PainterLoop(x, lines, days, 600, passLast);
+      KLineBar changed = saved;
+      changed.close *= 1.25f;
+      changed.high = std::max(changed.high, changed.close);
+      changed.volume += 100;
+      changed.openInterest += 100;
+      s.SetAt(kChanged, changed);
+    };
+  };
   struct Before {
     const char* name;
     Range range;
@@ -268,28 +282,10 @@ TEST(RangePassTest, RangeOverAPartlyFilledCacheAndChangedBars) {
        }},
       // The earlier pass's run reaches past the changed bar; the range
       // starts right after that pass, where a continuing pass would go on.
-      {"bars changed", {611, 1200},
-       [&s, saved, kChanged](CIndicator& x, int lines, int days) {
-         s.SetAt(kChanged, saved);
-         PainterLoop(x, lines, days, 600, 610);
-         KLineBar changed = saved;
-         changed.close *= 1.25f;
-         changed.high = std::max(changed.high, changed.close);
-         s.SetAt(kChanged, changed);
-       }},
+      {"bars changed", {611, 1200}, changeAfterPass(610)},
       // Bars changed under results kept: the range keeps what was kept, as
       // the painter's loop does, until the cache is cleared.
-      {"kept bars changed", {200, 1200},
-       [&s, saved, kChanged](CIndicator& x, int lines, int days) {
-         s.SetAt(kChanged, saved);
-         PainterLoop(x, lines, days, 600, 650);
-         KLineBar changed = saved;
-         changed.close *= 1.25f;
-         changed.high = std::max(changed.high, changed.close);
-         changed.volume += 100;
-         changed.openInterest += 100;
-         s.SetAt(kChanged, changed);
-       }},
+      {"kept bars changed", {200, 1200}, changeAfterPass(650)},
   };
   for (const Before& before : befores)
     ForEachOperation(kConfigs[0], [&](int id, int lines, int days) {
