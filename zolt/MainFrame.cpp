@@ -95,6 +95,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CGuiMDIFrame)
   ON_COMMAND(ID_ADD_TO_CUSTOM, OnAddToCustom)
   ON_COMMAND(ID_REMOVE_FROM_CUSTOM, OnRemoveFromCustom)
   ON_COMMAND(ID_SAVE_PICTURE, OnSavePicture)
+  ON_COMMAND(ID_LIST_COLUMNS, OnListColumns)
   // Chart commands reach the K-line view even when another view is active.
   ON_COMMAND_RANGE(ID_PERIOD_DAY, ID_PERIOD_MONTH, OnChartCommand)
   ON_COMMAND_RANGE(ID_STYLE_KLINE, ID_STYLE_TOWER, OnChartCommand)
@@ -134,6 +135,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // are created here, hidden, as children of the frame, each with its class.
   CreateLoginDialogs();
   CreatePopupDialogs();
+  m_wndGenieDlg.Create(this);
   m_arrPushed.RemoveAll();
   SetTimer(kTimerConnect, 500);
   SetTimer(kTimerCommentary, TimerPeriod(5000));
@@ -189,6 +191,7 @@ void CMainFrame::DeleteCaptionBitmaps() {
 void CMainFrame::OnDestroy() {
   CGuiMDIFrame::OnDestroy();
   DestroyPopupDialogs();
+  if (m_wndGenieDlg.m_hWnd != nullptr) m_wndGenieDlg.DestroyWindow();
   DeleteCaptionBitmaps();
 }
 
@@ -285,6 +288,15 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
         if (!IsViewOf(pView, ZoltView::kQuoteList) && !IsViewOf(pView, ZoltView::kRealTime) &&
             !IsViewOf(pView, ZoltView::kGraph))
           ActivateView(ZoltView::kQuoteList);
+      } else if (IsGenieKey((UINT)pMsg->wParam) && ::GetKeyState(VK_CONTROL) >= 0 && m_wndGenieDlg.m_hWnd != nullptr) {
+        // Keys typed into the genie stay there; a letter or digit anywhere else
+        // in the frame opens it afresh.
+        HWND h = pMsg->hwnd;
+        bool inGenie = h == m_wndGenieDlg.m_hWnd || ::IsChild(m_wndGenieDlg.m_hWnd, h);
+        if (!inGenie && (h == m_hWnd || ::IsChild(m_hWnd, h))) {
+          m_wndGenieDlg.Open((UINT)pMsg->wParam);
+          return TRUE;
+        }
       }
       break;
     case WM_LBUTTONDOWN:
@@ -358,9 +370,14 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 
 // ---- focus and close ----
 
-BOOL CMainFrame::IsGenieVisible() const { return FALSE; }  // the genie is one of the modeless dialogs
+BOOL CMainFrame::IsGenieVisible() const {
+  return m_wndGenieDlg.m_hWnd != nullptr && m_wndGenieDlg.IsWindowVisible();
+}
 
-void CMainFrame::OnSetFocus(CWnd* pOldWnd) { CGuiMDIFrame::OnSetFocus(pOldWnd); }
+void CMainFrame::OnSetFocus(CWnd* pOldWnd) {
+  CGuiMDIFrame::OnSetFocus(pOldWnd);
+  if (m_wndGenieDlg.m_hWnd != nullptr) m_wndGenieDlg.ShowWindow(SW_HIDE);
+}
 
 void CMainFrame::OnClose() {
   ActivateView(ZoltView::kRealTime);

@@ -7,6 +7,7 @@
 #include "platform/classlib/win/ClassLibWin.h"
 #include "platform/guikit/GuiKit.h"
 #include "zolt/ConnectDlg.h"
+#include "zolt/GenieDlg.h"
 #include "zolt/InfoListDlg.h"
 #include "zolt/InfoTextDlg.h"
 #include "zolt/NewsBar.h"
@@ -28,6 +29,7 @@ class CMainFrame : public CGuiMDIFrame {
   BOOL IsFuturesLinked() const { return m_bFuturesLinked; }
   // The keyboard genie's window is up (it takes the keys then).
   BOOL IsGenieVisible() const;
+  CGenieDlg& GetGenieDlg() { return m_wndGenieDlg; }
   CNewsBar& GetNewsBar() { return m_wndNewsBar; }
   // The pop-ups over the views. The charts fill and show the information list
   // (CInfoListDlg::ShowTitles) when an information marker is clicked, and call
@@ -73,6 +75,7 @@ class CMainFrame : public CGuiMDIFrame {
   void OnAddToCustom();
   void OnRemoveFromCustom();
   void OnSavePicture();
+  void OnListColumns();
 
   // ---- quote-feed message handlers (MainFrameForex.cpp, MainFrameFutures.cpp) ----
   LRESULT OnForexRealtime(WPARAM wParam, LPARAM lParam);
@@ -149,6 +152,7 @@ class CMainFrame : public CGuiMDIFrame {
   CInfoTextDlg m_wndInfoTextDlg;
   CNoticeDlg m_wndNoticeDlg;
   CNoticeAnimDlg m_wndNoticeAnimDlg;
+  CGenieDlg m_wndGenieDlg;
   CArray<PushedMessage, const PushedMessage&> m_arrPushed;
   FuturesNameTable m_futuresNames;
 

@@ -1,18 +1,20 @@
 // The main frame's smaller services: the pop-ups over the views, the announcement
 // of pushed commentary and its list, the custom group's commands, and saving the
-// active view as a picture.
+// active view as a picture, the quote list's columns.
 #include <cstdio>
 #include <vector>
 
 #include "market/GroupStore.h"
 #include "market/Security.h"
 #include "platform/imaging/BmpFile.h"
+#include "zolt/ColumnsDlg.h"
 #include "zolt/CommentaryDlg.h"
 #include "zolt/MainFrame.h"
 #include "zolt/ViewAccess.h"
 #include "zolt/ZOLTDoc.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/CommentaryNotice.h"
+#include "zolt/views/SListView.h"
 
 namespace {
 
@@ -154,4 +156,12 @@ void CMainFrame::OnSavePicture() {
   dlg.m_ofn.lpstrTitle = "保存为位图";
   if (dlg.DoModal() == IDOK) SaveBitmapToFile(hbm, dlg.GetPathName());
   ::DeleteObject(hbm);
+}
+
+// ---- quote-list columns ----
+
+void CMainFrame::OnListColumns() {
+  CColumnsDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  if (CSListView* list = GetQuoteListView()) list->SetupColumns();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "market/GroupStore.h"
 
@@ -33,6 +34,12 @@ const char* ActiveViewName() {
   return "none";
 }
 
+std::string CommaList(const CDWordArray& ids) {
+  std::string text;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
+  return text;
+}
+
 }  // namespace
 
 unsigned int StateDumpMessage() {
@@ -54,6 +61,9 @@ LRESULT CMainFrame::OnStateDump(WPARAM wParam, LPARAM) {
   text += std::string("view\t") + ActiveViewName() + "\n";
   CSecurity current;
   if (GetSecurityList().GetCurrent(&current)) text += std::string("current\t") + current.GetCode() + "\n";
+  CAppSettings& settings = GetAppSettings();
+  text += "indicators\t" + CommaList(settings.GetMainChartIndicators()) + "\t" +
+          CommaList(settings.GetSubChartIndicators()) + "\n";
   if (CSListView* pList = GetQuoteListView()) text += FormatGridDump("quotelist", pList->GetGrid());
   if (CHistoryListView* pHistory = DYNAMIC_DOWNCAST(CHistoryListView, GetHistoryListView()))
     text += FormatGridDump("history", pHistory->GetGrid());

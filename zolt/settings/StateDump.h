@@ -31,7 +31,8 @@ struct StateDumpFrame {
 //            <ticks> <minutes> <kind-2 titles> <other titles>
 // Tabs and line breaks inside texts become spaces, so every line stays one record.
 // The main frame adds "view <kind of the active view>", "current <code>" of
-// the current security when there is one, the cells of its list views
+// the current security when there is one, "indicators <main chart's ids>
+// <sub-charts' ids>" (comma-separated), the cells of its list views
 // (FormatGridDump), and once the minute chart exists
 // "realtime <mode> <cursor> <first trade shown> <code>" of its first pane.
 std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame, bool titles = true);
