@@ -1,7 +1,8 @@
 // ZOLT.exe under Wine and Xvfb against the quote server, its keyboard genie
 // worked with keys typed through the system's input queue: the lines it lists
-// read from its list box, picks of a security, an indicator and a shortcut,
-// Esc, and Ctrl with a letter. One program serves every case.
+// read from its list box, picks of a security (also while the minute chart is
+// in front), an indicator and a shortcut, Esc, and Ctrl with a letter. One
+// program serves every case.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -64,7 +65,7 @@ std::vector<int> Numbers(const std::string& commaList) {
 
 struct Dumped {
   bool read = false;
-  std::string view, current;
+  std::string view, current, realtimeCode;
   std::vector<int> mainIndicators, subIndicators;
   std::vector<std::string> listCodes;  // the quote list's 代码 column
 };
@@ -82,6 +83,7 @@ Dumped Parse(const std::string& text) {
     if (f[0] == "links") d.read = true;
     if (f[0] == "view" && f.size() == 2) d.view = f[1];
     if (f[0] == "current" && f.size() == 2) d.current = f[1];
+    if (f[0] == "realtime" && f.size() == 5) d.realtimeCode = f[4];
     if (f[0] == "indicators" && f.size() == 3) {
       d.mainIndicators = Numbers(f[1]);
       d.subIndicators = Numbers(f[2]);
@@ -259,4 +261,17 @@ TEST_F(ZoltExeGenie, EscHidesAndCtrlWithALetterOpensNothing) {
   zolttest::BringToFront(s_main, nullptr);
   zolttest::PressKeyWith(VK_CONTROL, 'A');
   ASSERT_TRUE(TypeIntoGenie("Q", "Q"));
+}
+
+TEST_F(ZoltExeGenie, ASecurityPickedWhileTheMinuteChartIsInFrontShowsThere) {
+  ShowGroup(ID_FOREX_QUOTES, "EURUSD");
+  zolttest::PressKey(VK_F3);  // the minute chart of 1414
+  ASSERT_TRUE(DumpUntil(5000, [](const Dumped& d) { return d.view == "realtime" && d.current == "1414"; }))
+      << m_state.view << " " << m_state.current;
+  zolttest::BringToFront(s_main, nullptr);
+  ASSERT_TRUE(TypeIntoGenie("GBPU", "GBPU"));
+  zolttest::PressKey(VK_RETURN);
+  EXPECT_TRUE(DumpUntil(5000, [](const Dumped& d) {
+    return d.view == "realtime" && d.current == "214" && d.realtimeCode == "214";
+  })) << m_state.view << " " << m_state.current << " " << m_state.realtimeCode;
 }
