@@ -87,7 +87,7 @@ BOOL CCodeComboBox::PreTranslateMessage(MSG* pMsg) {
       ShowDropDown(TRUE);
       if (m_bNavigate) {
         if (found >= 0)
-          ShowChartByIndex((int)GetItemData(found));
+          OpenLine(found);
         else
           ShowChartByCode(typed);
       }
@@ -149,7 +149,13 @@ void CCodeComboBox::OnSelEndOk() {
   int sel = GetCurSel();
   if (sel < 0) return;
   SetCurSel(sel);
-  if (m_bNavigate) ShowChartByIndex((int)GetItemData(sel));
+  if (m_bNavigate) OpenLine(sel);
+}
+
+void CCodeComboBox::OpenLine(int line) {
+  // The master list may have been refilled since the box was.
+  DWORD_PTR index = GetItemData(line);
+  if (index < (DWORD_PTR)GetSecurityList().GetSize()) ShowChartByIndex((int)index);
 }
 
 void CCodeComboBox::OnSelEndCancel() {

@@ -33,6 +33,8 @@ class CCodeComboBox : public CGuiComboBoxExt {
   void OnEditChange() {
     if (!m_bSettingText) AutoComplete();
   }
+  // The chart of a line's security; nothing when it left the master list.
+  void OpenLine(int line);
   void OnSelEndOk();
   void OnSelEndCancel();
   void OnKillFocusReflect() {}

@@ -2,7 +2,7 @@
 // system's input queue into a quote list with stand-ins for the chart views the
 // terminal does not have yet; where a pick goes, the list's paging keys, a
 // double click, keys typed while the list has the focus, and a pick whose
-// security left the master list.
+// security left the master list, also in the code combo box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "tests/support/TestTerminal.h"
 #include "tests/support/UserInput.h"
 #include "zolt/tests/TypedKeys.h"
+#include "zolt/CodeComboBox.h"
 #include "zolt/ViewAccess.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/AppSettings.h"
@@ -262,3 +263,38 @@ TEST_F(Genie, AnIndicatorGoesToItsChartAndAShortcutPostsItsCommand) {
 }
 
 }  // namespace
+
+// The code combo box opens charts through the same helpers: a line whose
+// security has left the master list opens nothing, a line of the list does.
+TEST_F(Genie, TheCodeComboBoxOpensNoChartForASecurityGoneFromTheList) {
+  CWnd host;
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+  ASSERT_TRUE(host.CreateEx(0, cls, "code box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 360, 300, nullptr,
+                            nullptr));
+  CCodeComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, CRect(10, 10, 300, 250), &host,
+                           1234));
+  combo.Fill(TRUE, FALSE);
+  HWND edit = ::GetWindow(combo.m_hWnd, GW_CHILD);
+  const int line = combo.FindStringExact(-1, "1414    美元指数");
+  ASSERT_GE(line, 0);
+  struct Case {
+    DWORD_PTR data;
+    bool opens;
+  };
+  const Case cases[] = {{GetSecurityList().GetSize(), false}, {40, true}};
+  for (const Case& c : cases) {
+    ShowInFront(ZoltView::kQuoteList);
+    combo.SetItemData(line, c.data);
+    zolttest::BringToFront(host.m_hWnd, edit);
+    Pump();
+    for (WORD vk : {(WORD)'1', (WORD)'4', (WORD)'1', (WORD)'4'}) zolttest::TypeKey(vk, false, edit);
+    zolttest::TypeKey(VK_RETURN);  // its release reaches the chart when one opens
+    EXPECT_EQ(combo.GetCurSel(), line);
+    EXPECT_EQ(IsViewOf(Active(), ZoltView::kGraph), c.opens) << c.data;
+    EXPECT_EQ(GetSecurityList().GetCurrentIndex(), c.opens ? 40 : 0) << c.data;
+    GetSecurityList().SetCurrent(0);
+  }
+  host.DestroyWindow();
+  Pump();
+}
