@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstring>
 
 bool IsCalendarDate(int32_t d) {
   int year = d / 10000, month = d / 100 % 100, day = d % 100;
@@ -38,6 +39,7 @@ CNetValueSeries::Load CNetValueSeries::LoadIndexSeries(const AccountArray& accou
   size_t n = dayFile.size() / 40;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(dayFile.data());
   if (n > 0 && start < GetInt32(p)) start = GetInt32(p);
+  index.reserve(n);
   double c0 = 0;
   for (size_t i = 0; i < n; i++) {
     int32_t date = GetInt32(p + i * 40);
@@ -99,17 +101,20 @@ struct SellingFee {
     double fee = c + s + amount * stamp + transferFee + order;
     return fee * (double)(amount >= 0.0001);  // no fee below a hundredth of a fen
   }
+  // Whether, for every amount from low to high, the fee is the amount times
+  // Share() and Fixed(): the commission above its minimum, the settlement
+  // within its cap, the amount not below a hundredth of a fen. The rates must
+  // not be negative, or the amounts between would not lie between.
+  bool IsLinearBetween(double low, double high) const {
+    return (commission >= 0) & (settlement >= 0) & (low >= 0.0001) & (low * commission >= minCommission) &
+           (high * settlement <= settlementCap);
+  }
+  double Share() const { return commission + settlement + stamp; }
+  double Fixed(double transferFee) const { return transferFee + order; }
 
  private:
   const FeeParameter* m_row = nullptr;
   double m_transferPerShare = 0;
-};
-
-// From a point on, until the next one: what a stock's holding is.
-struct Segment {
-  size_t from;
-  int64_t quantity;
-  double cost;
 };
 
 // A stock's closes, met in date order.
@@ -132,158 +137,253 @@ struct CloseCursor {
   }
 };
 
-// A stock held during the build, its closes and its fee at hand.
+// Two doubles that the processor takes as one where it can.
+typedef double Pair __attribute__((vector_size(16)));
+inline Pair Load(const double* p) {
+  Pair x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+// A stock held during the build: its shares, cost and fee, and how its
+// return is reckoned at the point.
 struct Holding {
   int32_t stock = 0;
+  size_t column = 0;  // in the rows of closes and the valuation's arrays
   int64_t quantity = 0;
   double cost = 0;
+  double transfer = 0;  // the transfer fee of selling the quantity
   bool changed = false;
-  std::vector<Segment> segments;
+  bool exact = false;    // its fee is reckoned point by point
+  bool settled = true;   // how to reckon it holds on every day at its quantity
+  size_t exactAt = 0;    // its place in the list of exact holdings
   SellingFee fee;
+  double low = 0, high = 0;  // of its closes over all the days, at hand
+  const StockCloses* closes = nullptr;
 };
 
+// The series, point by point: the records of the day applied, then every
+// holding valued at the day's closes, which lie in one row. Most holdings'
+// return is a share of their value less a sum that changes only with their
+// records, which the valuation's arrays hold by column; the others are
+// reckoned with their fee at each point.
 class Builder {
  public:
-  explicit Builder(CLedgerBook& book)
-      : m_book(book), m_slot(book.stocks.size(), -1), m_records(book.stocks.size(), 0) {
+  Builder(CLedgerBook& book, const CNetValueSeries::CloseRows& rows, std::vector<Cursor>&& cursors)
+      : m_slot(book.stocks.size(), -1), m_rows(rows), m_cursors(std::move(cursors)) {
+    size_t width = rows.width;
+    m_holdings.resize(rows.stocks.size());
+    for (size_t k = 0; k < rows.stocks.size(); k++) {
+      Holding& h = m_holdings[k];
+      h.stock = rows.stocks[k];
+      h.column = k;
+      h.closes = &rows.closes[k];
+      h.low = h.closes->low;
+      h.high = h.closes->high;
+      h.fee.SetRow(FindFeeRow(book.fees, book.StockAt(h.stock)->code));
+      m_slot[(size_t)h.stock] = (int)k;
+    }
+    m_share.assign(width, 0);
+    m_keep.assign(width, 0);
+    m_paid.assign(width, 0);
+    m_changed.resize(m_holdings.size() + 1);
+  }
+
+  // The selected accounts' records, each account's met in date order, and
+  // the stocks that their stock records name and the table holds, in the
+  // order of their index: the columns of the rows of closes. One pass.
+  static std::vector<Cursor> Accounts(const CLedgerBook& book, std::vector<int32_t>& stocks) {
+    std::vector<Cursor> cursors;
+    std::vector<char> named(book.stocks.size(), 0);
     for (const auto& a : book.accounts) {
       if (!a->selected || a->records.empty()) continue;
       Cursor c;
       c.records = &a->records;
-      bool sorted = std::is_sorted(a->records.begin(), a->records.end(),
-                                   [](const TransactionRecord& x, const TransactionRecord& y) { return x.date < y.date; });
+      bool sorted = true;
+      int32_t last = INT32_MIN;
+      for (const TransactionRecord& r : a->records) {
+        sorted &= r.date >= last;
+        last = r.date;
+        if (IsStockType(r.type) && r.stock >= 0 && (size_t)r.stock < named.size()) named[(size_t)r.stock] = 1;
+      }
       if (!sorted) {
         c.order.resize(a->records.size());
         for (size_t k = 0; k < c.order.size(); k++) c.order[k] = (uint32_t)k;
         std::stable_sort(c.order.begin(), c.order.end(),
                          [&a](uint32_t x, uint32_t y) { return a->records[x].date < a->records[y].date; });
       }
-      m_cursors.push_back(std::move(c));
-      for (const TransactionRecord& r : a->records)
-        if (IsStockType(r.type) && r.stock >= 0 && (size_t)r.stock < m_records.size()) m_records[(size_t)r.stock]++;
+      cursors.push_back(std::move(c));
     }
-    m_cashAt.reserve(256);
+    stocks.clear();
+    for (size_t s = 0; s < named.size(); s++)
+      if (named[s] && book.StockAt((int32_t)s) != nullptr) stocks.push_back((int32_t)s);
+    return cursors;
   }
 
   // Every record dated on or before the date.
   void ApplyUpTo(int32_t date) {
+    Walk walk{m_cash, m_changedCount};
     for (Cursor& c : m_cursors)
-      for (; c.at < c.Size() && c.Current().date <= date; c.at++) Apply(c.Current());
+      for (; c.at < c.Size() && c.Current().date <= date; c.at++) Apply(c.Current(), walk);
+    m_cash = walk.cash;
+    m_changedCount = walk.changed;
   }
   // The records dated on the day; those before it that are still waiting never count.
   void ApplyDay(int32_t date) {
+    Walk walk{m_cash, m_changedCount};
     for (Cursor& c : m_cursors) {
       while (c.at < c.Size() && c.Current().date < date) c.at++;
-      for (; c.at < c.Size() && c.Current().date == date; c.at++) Apply(c.Current());
+      for (; c.at < c.Size() && c.Current().date == date; c.at++) Apply(c.Current(), walk);
     }
+    m_cash = walk.cash;
+    m_changedCount = walk.changed;
   }
 
-  // The holdings changed by the records applied since the last point hold so from point i on.
-  void EndPoint(size_t i) {
-    for (size_t k : m_changed) {
-      Holding& h = m_holdings[k];
+  // Point i, after the records of its day.
+  void EndPoint(size_t i, int32_t date, NetValuePoint& point) {
+    // A holding whose fee the closes of all the days do not settle is looked
+    // at again over each block of days.
+    if (i % CNetValueSeries::kCloseBlock == 0)
+      for (Holding& h : m_holdings)
+        if (!h.settled) Reckon(h, i);
+    for (size_t c = 0; c < m_changedCount; c++) {
+      Holding& h = m_holdings[m_changed[c]];
       h.changed = false;
-      if (!h.segments.empty() && h.segments.back().from == i) h.segments.pop_back();
-      h.segments.push_back({i, h.quantity, h.cost});
+      Reckon(h, i);
     }
-    m_changed.clear();
-    m_cashAt.push_back(m_cash);
-  }
+    m_changedCount = 0;
 
-  // The points: each holding's market value and return over the points it is
-  // held at, added up point by point in the order the holdings came; the
-  // closes come by index day, a straight loop over each stretch of a holding.
-  template <class Closes>
-  void Values(const std::vector<IndexPoint>& index, Closes&& closesOf, std::vector<NetValuePoint>& values) {
-    size_t n = index.size();
-    std::vector<double> market(n, 0), amount(n, 0);
-    double* __restrict m = market.data();
-    double* __restrict a = amount.data();
-    for (const Holding& h : m_holdings) {
-      const double* __restrict p = closesOf(h.stock);
-      const SellingFee fee = h.fee;
-      for (size_t k = 0; k < h.segments.size(); k++) {
-        const Segment& s = h.segments[k];
-        size_t to = k + 1 < h.segments.size() ? h.segments[k + 1].from : n;
-        double q = (double)s.quantity, cost = s.cost, transfer = fee.TransferOf(q);
-        // Sold out, the value is 0 and so is the fee: what is left of the cost
-        // is the profit, with its sign turned.
-        for (size_t i = s.from; i < to; i++) {
-          double value = q * p[i];
-          m[i] += value;
-          a[i] += value - cost - fee.OfAmount(value, transfer);
-        }
-      }
+    const double* __restrict row = m_rows.Row(i);
+    const double* __restrict share = m_share.data();
+    const double* __restrict keep = m_keep.data();
+    const double* __restrict paid = m_paid.data();
+    // Two pairs of sums side by side, which the processor adds at once.
+    Pair m01 = {0, 0}, m23 = {0, 0}, a01 = {0, 0}, a23 = {0, 0};
+    for (size_t c = 0; c < m_rows.width; c += 4) {
+      Pair v01 = Load(share + c) * Load(row + c), v23 = Load(share + c + 2) * Load(row + c + 2);
+      m01 += v01;
+      m23 += v23;
+      a01 += v01 * Load(keep + c) - Load(paid + c);
+      a23 += v23 * Load(keep + c + 2) - Load(paid + c + 2);
     }
-    values.resize(n);
-    for (size_t i = 0; i < n; i++) {
-      values[i].date = index[i].date;
-      values[i].market = market[i];
-      values[i].amount = i == 0 ? 0 : amount[i];
-      values[i].net = m_cashAt[i] + market[i];
+    double m = (m01[0] + m01[1]) + (m23[0] + m23[1]);
+    double a = (a01[0] + a01[1]) + (a23[0] + a23[1]);
+    for (size_t k : m_exact) {
+      const Holding& h = m_holdings[k];
+      double value = (double)h.quantity * row[h.column];
+      m += value;
+      a += value - h.cost - h.fee.OfAmount(value, h.transfer);
     }
+    point.date = date;
+    point.market = m;
+    point.amount = i == 0 ? 0 : a;
+    point.net = m_cash + m;
   }
 
  private:
-  // A record's effect on the holdings and the cash. A sale takes its proceeds
-  // off the cost, which so holds its profit already.
-  void Apply(const TransactionRecord& r) {
-    double q = r.quantity, value = q * r.price;
-    switch (r.type) {
-      case kDeposit: m_cash += r.amount; return;
-      case kWithdrawal: m_cash -= r.amount; return;
-      case kBuy: m_cash -= value + r.amount; break;
-      case kSell: m_cash += value - r.amount; break;
-      case kDividend: m_cash += r.amount; break;
-      case kRights: m_cash -= value; break;
-      default: break;
+  // How the holding's return is reckoned from point i on, until its next
+  // record or, unless it is settled, the next block of days.
+  void Reckon(Holding& h, size_t i) {
+    double q = (double)h.quantity;
+    const SellingFee& fee = h.fee;
+    bool exact = false;
+    h.settled = true;
+    if (q <= 0 || !fee.any) {
+      // Nothing held, or no fee: the value is q x close, never a fee; sold
+      // out, what is left of the cost is the profit, with its sign turned.
+      SetColumn(h, q, 1, h.cost);
+    } else {
+      h.transfer = fee.TransferOf(q);
+      // Mostly the fee is a share of the value and a sum: over the minimum
+      // commission, under the cap, not a hundredth of a fen.
+      bool linear = fee.IsLinearBetween(q * h.low, q * h.high);
+      if (!linear) {
+        size_t block = i / CNetValueSeries::kCloseBlock;
+        linear = fee.IsLinearBetween(q * h.closes->blockLow[block], q * h.closes->blockHigh[block]);
+        h.settled = false;
+      }
+      if (linear) {
+        SetColumn(h, q, 1 - fee.Share(), h.cost + fee.Fixed(h.transfer));
+      } else {
+        SetColumn(h, 0, 0, 0);
+        exact = true;
+      }
     }
-    Holding* h = HoldingOf(r.stock);
-    if (h == nullptr) return;
-    switch (r.type) {
-      case kBuy:
-        h->quantity += r.quantity;
-        h->cost += value + r.amount;
-        break;
-      case kSell:
-        h->quantity -= r.quantity;
-        h->cost -= value - r.amount;
-        break;
-      case kDividend: h->cost -= r.amount; break;
-      case kBonus: h->quantity += r.quantity; break;
-      case kRights:
-        h->quantity += r.quantity;
-        h->cost += value;
-        break;
-      default: break;
+    if (exact == h.exact) return;
+    h.exact = exact;
+    if (exact) {
+      h.exactAt = m_exact.size();
+      m_exact.push_back(h.column);
+    } else {
+      size_t last = m_exact.back();
+      m_exact[h.exactAt] = last;
+      m_holdings[last].exactAt = h.exactAt;
+      m_exact.pop_back();
     }
-    if (!h->changed) m_changed.push_back((size_t)(h - m_holdings.data()));
-    h->changed = true;
+  }
+  void SetColumn(const Holding& h, double share, double keep, double paid) {
+    m_share[h.column] = share;
+    m_keep[h.column] = keep;
+    m_paid[h.column] = paid;
   }
 
-  Holding* HoldingOf(int32_t stock) {
-    if (stock < 0 || (size_t)stock >= m_slot.size()) return nullptr;
-    int& slot = m_slot[(size_t)stock];
-    if (slot >= 0) return &m_holdings[(size_t)slot];
-    const StockCurInfoEntry* e = m_book.StockAt(stock);
-    if (e == nullptr) return nullptr;  // a record whose stock the table lost: not valued
-    slot = (int)m_holdings.size();
-    Holding h;
-    h.stock = stock;
-    h.segments.reserve(m_records[(size_t)stock] + 1);  // at most one stretch a record
-    h.fee.SetRow(FindFeeRow(m_book.fees, e->code));
-    m_holdings.push_back(std::move(h));
-    return &m_holdings.back();
+  // A record's effect on the holdings and the cash, by a table of its type:
+  // buys and sales come in no order a branch could guess. A sale takes its
+  // proceeds off the cost, which so holds its profit already; what a stock
+  // record does to the cash it does the other way round to the cost.
+  // The cash and the count of changed holdings while records are applied,
+  // apart from what the records change in memory.
+  struct Walk {
+    double cash;
+    size_t changed;
+  };
+  void Apply(const TransactionRecord& r, Walk& walk) {
+    static const Effect kEffects[] = {
+        {0, 1, 0, false},   // deposit: the amount in
+        {0, -1, 0, false},  // withdrawal: the amount out
+        {-1, -1, 1, true},  // buy: the shares and the fee paid
+        {1, -1, -1, true},  // sale: the proceeds less the fee
+        {0, 1, 0, true},    // dividend: cash in, off the cost
+        {0, 0, 1, true},    // bonus shares: free
+        {-1, 0, 1, true},   // rights issue: the shares paid
+    };
+    static const Effect kUnknown = {0, 0, 0, false};
+    const Effect& e = r.type >= 0 && r.type < (int32_t)(sizeof(kEffects) / sizeof(kEffects[0])) ? kEffects[r.type]
+                                                                                                  : kUnknown;
+    // The terms a type does not use are left out, not multiplied by 0: a
+    // price or amount a file holds may be no number.
+    double value = e.value != 0 ? r.quantity * r.price : 0.0;
+    double amount = e.amount != 0 ? r.amount : 0.0;
+    double change = e.value * value + e.amount * amount;
+    walk.cash += change;
+    if (!e.stock || r.stock < 0 || (size_t)r.stock >= m_slot.size()) return;
+    int slot = m_slot[(size_t)r.stock];
+    if (slot < 0) return;  // a record whose stock the table lost: not valued
+    Holding& h = m_holdings[(size_t)slot];
+    h.quantity += e.quantity * (int64_t)r.quantity;
+    h.cost -= change;
+    m_changed[walk.changed] = (size_t)slot;
+    walk.changed += !h.changed;
+    h.changed = true;
   }
 
-  CLedgerBook& m_book;
-  std::vector<int> m_slot;
-  std::vector<size_t> m_records;  // of each stock, in the selected accounts
+  struct Effect {
+    double value, amount;  // the signs of the value traded and the amount in the cash
+    int64_t quantity;      // the sign of the shares in the holding
+    bool stock;
+  };
+
+  std::vector<int> m_slot;  // by stock index: its holding, -1 for none
+  const CNetValueSeries::CloseRows& m_rows;
   std::vector<Cursor> m_cursors;
   std::vector<Holding> m_holdings;
   double m_cash = 0;
-  std::vector<double> m_cashAt;  // by point
-  std::vector<size_t> m_changed;  // the holdings changed since the last point
+  // By column: the shares valued as a share of their value, that share (what
+  // the value keeps after the fee) and the sum paid (cost and fixed fees).
+  std::vector<double> m_share, m_keep, m_paid;
+  std::vector<size_t> m_exact;    // the holdings reckoned with their fee at each point
+  std::vector<size_t> m_changed;  // the holdings changed since the last point, each once
+  size_t m_changedCount = 0;
 };
 }  // namespace
 
@@ -291,17 +391,19 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   values.clear();
   returnMin = returnMax = 0;
   if (index.empty()) return false;
-  Builder builder(book);
+  std::vector<int32_t> stocks;
+  std::vector<Cursor> cursors = Builder::Accounts(book, stocks);
+  KeepRowsFor(book, stocks);
+  Builder builder(book, m_rows, std::move(cursors));
+  values.resize(index.size());
   builder.ApplyUpTo(start);
   // Point 0 belongs to the first trading day on or after the start date.
   if (index[0].date > start) builder.ApplyDay(index[0].date);
-  builder.EndPoint(0);
+  builder.EndPoint(0, index[0].date, values[0]);
   for (size_t i = 1; i < index.size(); i++) {
     builder.ApplyDay(index[i].date);
-    builder.EndPoint(i);
+    builder.EndPoint(i, index[i].date, values[i]);
   }
-  KeepClosesFor(book);
-  builder.Values(index, [&](int32_t stock) { return ClosesOnIndexDays(book, stock); }, values);
   for (size_t i = 1; i < values.size(); i++) {
     double ratio = ReturnRatio(i);
     returnMin = std::min(returnMin, ratio);
@@ -312,29 +414,44 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   return true;
 }
 
-void CNetValueSeries::KeepClosesFor(const CLedgerBook& book) {
-  // Kept while the book and the index's days stay the same: every rebuild of
-  // the chart asks them again.
-  bool same = m_closeBook == &book && m_closeDays.size() == index.size();
+void CNetValueSeries::KeepRowsFor(CLedgerBook& book, const std::vector<int32_t>& stocks) {
+  // Kept while the book, the index's days and the stocks stay the same: every
+  // rebuild of the chart asks them again.
+  bool same = m_closeBook == &book && m_closeDays.size() == index.size() && stocks == m_rows.stocks;
   for (size_t i = 0; same && i < index.size(); i++) same = m_closeDays[i] == index[i].date;
   if (same) return;
   m_closeBook = &book;
   m_closeDays.resize(index.size());
   for (size_t i = 0; i < index.size(); i++) m_closeDays[i] = index[i].date;
-  m_closesByDay.clear();
-}
-
-const double* CNetValueSeries::ClosesOnIndexDays(CLedgerBook& book, int32_t stock) {
-  std::vector<double>& closes = m_closesByDay[stock];
-  if (closes.size() != index.size()) {
-    closes.resize(index.size());
+  m_rows.stocks = stocks;
+  m_rows.width = (stocks.size() + 3) / 4 * 4;
+  m_rows.cells.assign(index.size() * m_rows.width, 0.0);
+  m_rows.closes.assign(stocks.size(), StockCloses());
+  size_t blocks = (index.size() + kCloseBlock - 1) / kCloseBlock;
+  for (size_t k = 0; k < stocks.size(); k++) {
+    StockCloses& closes = m_rows.closes[k];
+    closes.blockLow.assign(blocks, HUGE_VAL);
+    closes.blockHigh.assign(blocks, -HUGE_VAL);
     CloseCursor cursor;
-    const std::vector<ClosePoint>& points = book.ClosePoints(stock);
+    const std::vector<ClosePoint>& points = book.ClosePoints(stocks[k]);
     cursor.begin = cursor.at = points.data();
     cursor.end = points.data() + points.size();
-    for (size_t i = 0; i < index.size(); i++) closes[i] = cursor.CloseOnOrAfter(index[i].date);
+    double* cell = m_rows.cells.data() + k;
+    for (size_t b = 0; b < blocks; b++) {
+      double low = HUGE_VAL, high = -HUGE_VAL;
+      for (size_t i = b * kCloseBlock, end = std::min(index.size(), i + kCloseBlock); i < end; i++) {
+        double close = cursor.CloseOnOrAfter(index[i].date);
+        *cell = close;
+        cell += m_rows.width;
+        low = std::min(low, close);
+        high = std::max(high, close);
+      }
+      closes.blockLow[b] = low;
+      closes.blockHigh[b] = high;
+    }
+    closes.low = *std::min_element(closes.blockLow.begin(), closes.blockLow.end());
+    closes.high = *std::max_element(closes.blockHigh.begin(), closes.blockHigh.end());
   }
-  return closes.data();
 }
 
 double CNetValueSeries::ReturnRatio(size_t i) const {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "pecunor/LedgerBook.h"
@@ -22,6 +21,13 @@ struct NetValuePoint {
   double amount = 0;  // the return: what the stocks held are worth over their cost, less the fee of selling them
   double market = 0;  // market value of the stocks held
   double net = 0;     // cash and market value
+};
+
+// The range of a stock's closes over the index's days, over all of them and
+// over each block of days.
+struct StockCloses {
+  double low = 0, high = 0;
+  std::vector<double> blockLow, blockHigh;
 };
 
 // A YYYYMMDD that names a day of the calendar.
@@ -61,14 +67,24 @@ class CNetValueSeries {
   double indexMin = 0, indexMax = 0;    // after a build, the range of both series
   double returnMin = 0, returnMax = 0;
 
+  // The days of a block over which a stock's closes have a range.
+  static constexpr size_t kCloseBlock = 64;
+  // The closes in yuan of the valued stocks, a row an index day: stock k in
+  // column k, the width a multiple of 4, the columns past the stocks 0.
+  struct CloseRows {
+    std::vector<int32_t> stocks;
+    std::vector<StockCloses> closes;  // by column
+    size_t width = 0;
+    std::vector<double> cells;
+    const double* Row(size_t i) const { return cells.data() + i * width; }
+  };
+
  private:
-  // Drops the closes kept for another book or other index days.
-  void KeepClosesFor(const CLedgerBook& book);
-  // A stock's closes on the index's days, in yuan.
-  const double* ClosesOnIndexDays(CLedgerBook& book, int32_t stock);
+  // The rows for the stocks, kept for the same book, index days and stocks.
+  void KeepRowsFor(CLedgerBook& book, const std::vector<int32_t>& stocks);
+  CloseRows m_rows;
   const CLedgerBook* m_closeBook = nullptr;
   std::vector<int32_t> m_closeDays;
-  std::unordered_map<int32_t, std::vector<double>> m_closesByDay;
 };
 
 // The verdict for a correlation r, null outside -1 to 1.

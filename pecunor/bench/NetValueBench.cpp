@@ -131,43 +131,68 @@ void BM_NetValueSeriesAgainstProducts(benchmark::State& state) {
   if (warm.values.size() != (size_t)kDays) state.SkipWithError("the series is not ten years long");
 
   // The floor: every point's products of the holdings' quantities and closes,
-  // the closes in arrays by point already.
-  std::vector<std::vector<double>> closes(kStocks, std::vector<double>(kDays));
+  // the closes already in one array, the holdings' closes one after the
+  // other, and the same with the closes of a point side by side, as the
+  // series keeps them.
+  std::vector<double> byStock((size_t)kDays * kStocks), byPoint((size_t)kDays * kStocks);
   for (int s = 0; s < kStocks; s++)
-    for (int i = 0; i < kDays; i++) closes[(size_t)s][(size_t)i] = f.book->GetCloseOnOrAfter(s, f.days[(size_t)i]);
+    for (int i = 0; i < kDays; i++)
+      byStock[(size_t)s * kDays + (size_t)i] = byPoint[(size_t)i * kStocks + (size_t)s] =
+          f.book->GetCloseOnOrAfter(s, f.days[(size_t)i]);
   std::vector<double> quantity(kStocks, 1000), market(kDays);
 
   // The least time of each over the run: the machine is shared, and a pass
-  // that other work slowed tells nothing of this code.
-  double series = 1e9, first = 1e9, floor = 1e9;
+  // that other work slowed tells nothing of this code. The rebuild and the
+  // products are each timed right after a pass of their own, so that each
+  // meets the caches as it left them, not as the other left them.
   CNetValueSeries kept;  // as the chart's window keeps it
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+  auto rebuild = [&] {
     kept.LoadIndexSeries(f.book->accounts, f.index, 20991231);
     kept.BuildNetValueSeries(*f.book);
     benchmark::DoNotOptimize(kept.values.data());
-    auto t1 = std::chrono::steady_clock::now();
-    CNetValueSeries fresh;
-    fresh.LoadIndexSeries(f.book->accounts, f.index, 20991231);
-    fresh.BuildNetValueSeries(*f.book);
-    benchmark::DoNotOptimize(fresh.values.data());
-    auto tf = std::chrono::steady_clock::now();
-    first = std::min(first, Seconds(tf - t1));
-    auto tp = std::chrono::steady_clock::now();
+  };
+  auto products = [&] {
     for (int i = 0; i < kDays; i++) {
       double sum = 0;
-      for (int h = 0; h < kStocks; h++) sum += quantity[(size_t)h] * closes[(size_t)h][(size_t)i];
+      for (int h = 0; h < kStocks; h++) sum += quantity[(size_t)h] * byStock[(size_t)h * kDays + (size_t)i];
       market[(size_t)i] = sum;
     }
     benchmark::DoNotOptimize(market.data());
-    auto t2 = std::chrono::steady_clock::now();
-    series = std::min(series, Seconds(t1 - t0));
-    floor = std::min(floor, Seconds(t2 - tp));
+  };
+  auto productsByPoint = [&] {
+    for (int i = 0; i < kDays; i++) {
+      double sum = 0;
+      for (int h = 0; h < kStocks; h++) sum += quantity[(size_t)h] * byPoint[(size_t)i * kStocks + (size_t)h];
+      market[(size_t)i] = sum;
+    }
+    benchmark::DoNotOptimize(market.data());
+  };
+  auto timed = [](auto&& pass) {
+    auto t0 = std::chrono::steady_clock::now();
+    pass();
+    return Seconds(std::chrono::steady_clock::now() - t0);
+  };
+  double series = 1e9, first = 1e9, floor = 1e9, floorByPoint = 1e9;
+  for (auto _ : state) {
+    rebuild();
+    series = std::min(series, timed(rebuild));
+    products();
+    floor = std::min(floor, timed(products));
+    productsByPoint();
+    floorByPoint = std::min(floorByPoint, timed(productsByPoint));
+    first = std::min(first, timed([&] {
+      CNetValueSeries fresh;
+      fresh.LoadIndexSeries(f.book->accounts, f.index, 20991231);
+      fresh.BuildNetValueSeries(*f.book);
+      benchmark::DoNotOptimize(fresh.values.data());
+    }));
   }
   state.counters["SeriesMs"] = series * 1000;
   state.counters["FirstBuildMs"] = first * 1000;
   state.counters["ProductsMs"] = floor * 1000;
   state.counters["Ratio"] = series / floor;
+  state.counters["ByPointMs"] = floorByPoint * 1000;
+  state.counters["ByPointRatio"] = series / floorByPoint;
   state.counters["FirstBuildRatio"] = first / floor;
 }
 BENCHMARK(BM_NetValueSeriesAgainstProducts)->Unit(benchmark::kMillisecond);

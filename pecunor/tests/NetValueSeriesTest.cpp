@@ -3,7 +3,10 @@
 // verdict's correlation at its boundaries, and the scales at any size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "pecunor/NetValueScales.h"
 #include "pecunor/NetValueSeries.h"
@@ -182,6 +185,185 @@ TEST_F(NetValue, AKeptSeriesRebuildsAsAFreshOne) {
   ASSERT_TRUE(Build());
   EXPECT_EQ(series.values[0].date, 20240112);
   same(series);
+}
+
+// A ledger of every kind of record over two accounts (and one not selected)
+// against the series as its definition reads, point by point: the records
+// that count on the day, each holding's value at the day's close less its
+// cost and the fee of selling it at that close (ComputeFee's rows), the cash.
+// The holdings cross the minimum commission and the B shares' settlement cap
+// while held, one stock has no day file and one is sold below nothing.
+class NetValueDefinition : public ::testing::Test {
+ protected:
+  struct Stock {
+    const char* code;
+    bool shenzhen;
+    double price;  // around which its closes move
+    double swing;  // percent a day
+    bool dayFile;
+  };
+
+  void SetUp() override {
+    const Stock stocks[] = {
+        {"600010", false, 3.33, 3, true},  // 500 shares cross the minimum commission
+        {"600020", false, 10, 1.5, true},   {"000002", true, 20, 2, true},
+        {"200002", true, 50, 2, true},      // 20 000 shares cross the settlement cap
+        {"600030", false, 8, 1, false},     // no day file: a close of 0
+        {"200003", true, 40, 1, false},     // nor here, where an order fee is due
+        {"500001", false, 1.2, 1, true},    // a fund: no stamp duty
+    };
+    std::vector<suitefiles::Stock> sh = {{"000001", "上证指数"}}, sz;
+    for (const Stock& st : stocks) (st.shenzhen ? sz : sh).push_back({st.code, "股票"});
+    suite.Write("DATA/SHase/STKINFO.DTA", suitefiles::StockInfo(sh));
+    suite.Write("DATA/sznse/STKINFO.DTA", suitefiles::StockInfo(sz));
+    // 160 week days from Monday 2 January 2023.
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int y = 2023, m = 1, d = 2, weekday = 1; days.size() < 160;) {
+      if (weekday != 6 && weekday != 0) days.push_back(y * 10000 + m * 100 + d);
+      weekday = (weekday + 1) % 7;
+      if (++d > lengths[m - 1]) d = 1, m++;
+    }
+    unsigned seed = 11;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    std::vector<suitefiles::Day> indexDays;
+    for (size_t i = 0; i < days.size(); i++) indexDays.push_back({days[i], 3000000 + next() % 200000});
+    indexFile = suitefiles::DayFile(indexDays);
+    suite.Write("DATA/SHase/Day/000001.day", indexFile);
+    for (const Stock& st : stocks) {
+      if (!st.dayFile) continue;
+      std::vector<suitefiles::Day> closes;
+      double p = st.price;
+      for (size_t i = 0; i < days.size(); i++) {
+        if (next() % 7 == 0) continue;  // no trade that day: the next close counts
+        p *= 1 + ((double)(next() % 2001) / 1000 - 1) * st.swing / 100;
+        p = std::min(std::max(p, st.price * 0.85), st.price * 1.15);
+        closes.push_back({days[i], (uint32_t)std::lround(p * 1000)});
+      }
+      suite.Write(std::string("DATA/") + (st.shenzhen ? "sznse" : "SHase") + "/Day/" + st.code + ".day",
+                  suitefiles::DayFile(closes));
+    }
+    CLedgerPaths paths = suite.Paths();
+    ASSERT_TRUE(table.Load(paths.StockInfoFile(true), paths.StockInfoFile(false), TestPY));
+    book = std::make_unique<CLedgerBook>(paths, &table);
+    book->fees = DefaultFeeParameters();
+    for (FeeParameter& f : book->fees)
+      if (std::strcmp(f.prefix, "2") == 0) f.orderFee = 1;
+    for (const char* name : {"甲", "乙", "丙"}) ASSERT_TRUE(book->AddAccount(name, ""));
+    for (const Stock& st : stocks) codes.push_back(book->AddStockEntry(st.code));
+    for (int c : codes) ASSERT_GE(c, 0);
+    // Shares by the lot that each stock's crossing needs; at most two lots
+    // held, but the fund is sold below nothing.
+    const int32_t lots[] = {500, 300, 200, 20000, 400, 100, 5000};
+    for (int k = 0; k < 3; k++) {
+      AccountRecord& a = *book->accounts[(size_t)k];
+      std::vector<int32_t> held(codes.size(), 0);
+      book->InsertRecord(a, Rec(kDeposit, 20221230, 0, 0, 0, 5e6));
+      for (int n = 0; n < 260; n++) {
+        // Any calendar day of the period, weekends too.
+        int32_t date = days[next() % days.size()];
+        if (next() % 5 == 0) date += 1 + (int32_t)(next() % 2);
+        if (!IsCalendarDate(date)) continue;
+        size_t s = next() % codes.size();
+        double p = stocks[s].price * (0.9 + (next() % 200) / 1000.0);
+        int32_t lot = lots[s];
+        unsigned kind = next() % 10;
+        if (kind >= 4 && s != 6) kind = held[s] >= 2 * lot || (held[s] >= lot && kind < 7) ? 4 : 7;
+        if (kind >= 4) held[s] += kind < 7 ? -lot : lot;
+        switch (kind) {
+          case 0: book->InsertRecord(a, Rec(kDividend, date, codes[s], 0, 0, 35.5)); break;
+          case 1: book->InsertRecord(a, Rec(kBonus, date, codes[s], 0, lot / 10)); break;
+          case 2: book->InsertRecord(a, Rec(kRights, date, codes[s], p * 0.8, lot / 5)); break;
+          case 3: book->InsertRecord(a, Rec(next() % 2 ? kDeposit : kWithdrawal, date, 0, 0, 0, 1000)); break;
+          case 4: case 5: case 6: book->InsertRecord(a, Rec(kSell, date, codes[s], p, lot, 9.5)); break;
+          default: book->InsertRecord(a, Rec(kBuy, date, codes[s], p, lot, 12.25)); break;
+        }
+      }
+    }
+    // The start, a Saturday; the later deposits and withdrawals count on their days.
+    book->accounts[0]->lastCashDate = 20230114;
+    book->accounts[1]->lastCashDate = 20230110;
+    book->accounts[0]->selected = 1;
+    book->accounts[1]->selected = 1;
+    book->accounts[2]->selected = 0;
+  }
+
+  // The series as defined, from the records alone.
+  std::vector<NetValuePoint> Defined(const CNetValueSeries& s) {
+    std::vector<NetValuePoint> out;
+    for (size_t i = 0; i < s.index.size(); i++) {
+      std::set<int32_t> counted(days.begin(), days.end());
+      double cash = 0;
+      std::map<int32_t, std::pair<int64_t, double>> held;  // quantity, cost
+      for (const auto& a : book->accounts) {
+        if (!a->selected) continue;
+        for (const TransactionRecord& r : a->records) {
+          bool counts = r.date <= s.start || (r.date <= s.index[i].date && counted.count(r.date) != 0);
+          if (!counts) continue;
+          double v = r.quantity * r.price;
+          std::pair<int64_t, double> none, &h = IsStockType(r.type) ? held[r.stock] : none;
+          switch (r.type) {
+            case kDeposit: cash += r.amount; break;
+            case kWithdrawal: cash -= r.amount; break;
+            case kBuy: cash -= v + r.amount, h.first += r.quantity, h.second += v + r.amount; break;
+            case kSell: cash += v - r.amount, h.first -= r.quantity, h.second -= v - r.amount; break;
+            case kDividend: cash += r.amount, h.second -= r.amount; break;
+            case kBonus: h.first += r.quantity; break;
+            case kRights: cash -= v, h.first += r.quantity, h.second += v; break;
+          }
+        }
+      }
+      NetValuePoint p;
+      p.date = s.index[i].date;
+      for (const auto& [stock, h] : held) {
+        const StockCurInfoEntry* e = book->StockAt(stock);
+        if (e == nullptr) continue;
+        double close = book->GetCloseOnOrAfter(stock, p.date), value = (double)h.first * close;
+        const FeeParameter* row = FindFeeRow(book->fees, e->code);
+        double fee = value < 0.0001 ? 0 : FeeOfRow(row, (double)h.first, close);
+        if (value >= 0.0001 && row != nullptr) {
+          underMinimum |= value * row->commission / 100 < row->minCommission;
+          overCap |= row->prefix[0] == '2' && value * row->settlement / 100 > 500;
+        }
+        negative |= h.first < 0;
+        p.market += value;
+        p.amount += value - h.second - fee;
+      }
+      if (i == 0) p.amount = 0;
+      p.net = cash + p.market;
+      out.push_back(p);
+    }
+    return out;
+  }
+
+  ScratchSuite suite;
+  CStockTable table;
+  std::unique_ptr<CLedgerBook> book;
+  std::vector<int32_t> days;
+  std::vector<int> codes;
+  std::string indexFile;
+  bool underMinimum = false, overCap = false, negative = false;  // met while defining
+};
+
+TEST_F(NetValueDefinition, SeriesOverEveryKindOfRecordAsDefined) {
+  CNetValueSeries series;
+  ASSERT_EQ(series.LoadIndexSeries(book->accounts, indexFile, 20991231), CNetValueSeries::Load::kLoaded);
+  ASSERT_EQ(series.start, 20230114);
+  ASSERT_TRUE(series.BuildNetValueSeries(*book));
+  std::vector<NetValuePoint> defined = Defined(series);
+  ASSERT_EQ(series.values.size(), defined.size());
+  ASSERT_EQ(series.values.size(), 150u);  // from Monday the 16th
+  for (size_t i = 0; i < defined.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(series.values[i].date, defined[i].date);
+    EXPECT_NEAR(series.values[i].market, defined[i].market, 1e-6);
+    EXPECT_NEAR(series.values[i].amount, defined[i].amount, 1e-6);
+    EXPECT_NEAR(series.values[i].net, defined[i].net, 1e-6);
+  }
+  // The ledger met what it must: holdings under the minimum commission and
+  // over the settlement cap, a holding sold below nothing.
+  EXPECT_TRUE(underMinimum);
+  EXPECT_TRUE(overCap);
+  EXPECT_TRUE(negative);
 }
 
 TEST_F(NetValue, StartDateAndTheIndexDaysThatCount) {
