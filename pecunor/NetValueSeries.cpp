@@ -64,6 +64,18 @@ struct Cursor {
   size_t at = 0;
   size_t Size() const { return records->size(); }
   const TransactionRecord& Current() const { return (*records)[order.empty() ? at : order[at]]; }
+  // The cursor while records are applied, apart from what they change in memory.
+  struct Run {
+    explicit Run(Cursor& c)
+        : cursor(c), records(c.records->data()), order(c.order.empty() ? nullptr : c.order.data()), at(c.at),
+          size(c.records->size()) {}
+    ~Run() { cursor.at = at; }
+    const TransactionRecord& Current() const { return records[order != nullptr ? order[at] : at]; }
+    Cursor& cursor;
+    const TransactionRecord* records;
+    const uint32_t* order;
+    size_t at, size;
+  };
 };
 
 // The fee of selling a holding, by its row, with the rates and the transfer
@@ -105,11 +117,61 @@ struct SellingFee {
   // Share() and Fixed(): the commission above its minimum, the settlement
   // within its cap, the amount not below a hundredth of a fen. The rates must
   // not be negative, or the amounts between would not lie between.
-  bool IsLinearBetween(double low, double high) const {
-    return (commission >= 0) & (settlement >= 0) & (low >= 0.0001) & (low * commission >= minCommission) &
-           (high * settlement <= settlementCap);
+  bool IsLinearBetween(double low, double high) const { return IsLinearFrom(low) & IsLinearTo(high); }
+  bool IsLinearFrom(double low) const {
+    return (commission >= 0) & (settlement >= 0) & (low >= 0.0001) & (low * commission >= minCommission);
   }
+  bool IsLinearTo(double high) const { return high * settlement <= settlementCap; }
   double Share() const { return commission + settlement + stamp; }
+  // The quantities q from 1 on for which IsLinearBetween(q x low, q x high)
+  // holds, from..to (none when from > to): the test of the low end rises with
+  // q and the test of the high end falls, for closes that are not negative.
+  // Searched from where the rates put the ends.
+  void LinearQuantities(double low, double high, int64_t& from, int64_t& to) const {
+    const int64_t top = (int64_t)1 << 53;  // a quantity a double holds whole
+    from = top + 1;
+    to = 0;
+    if (!any || !(low >= 0) || !(high >= 0)) return;
+    auto guess = [top](double q) { return q >= 1 && q < (double)top ? (int64_t)q : q >= (double)top ? top : 1; };
+    from = LeastWith([&](int64_t q) { return IsLinearFrom((double)q * low); },
+                     guess(std::max(0.0001 / low, commission > 0 ? minCommission / (low * commission) : 0)), top);
+    to = LeastWith([&](int64_t q) { return !IsLinearTo((double)q * high); },
+                   guess(settlement > 0 && high > 0 ? settlementCap / (high * settlement) : (double)top), top) - 1;
+  }
+  // The least q from 1 to top for which the test holds (it rises with q),
+  // top + 1 for none: from the guess outwards in growing steps, then halving.
+  template <class Test>
+  static int64_t LeastWith(Test holds, int64_t guess, int64_t top) {
+    int64_t lo, hi;  // holds(hi) and not holds(lo); 0 and top + 1 stand for beyond the ends
+    if (holds(guess)) {
+      hi = guess;
+      for (int64_t step = 1;; step *= 2) {
+        lo = hi - step;
+        if (lo < 1) {
+          lo = 0;
+          break;
+        }
+        if (!holds(lo)) break;
+        hi = lo;
+      }
+    } else {
+      lo = guess;
+      for (int64_t step = 1;; step *= 2) {
+        hi = lo + step;
+        if (hi > top) {
+          hi = top + 1;
+          break;
+        }
+        if (holds(hi)) break;
+        lo = hi;
+      }
+    }
+    while (hi - lo > 1) {
+      int64_t mid = lo + (hi - lo) / 2;
+      (holds(mid) ? hi : lo) = mid;
+    }
+    return hi;
+  }
   double Fixed(double transferFee) const { return transferFee + order; }
 
  private:
@@ -153,7 +215,10 @@ struct Holding {
   int64_t quantity = 0;
   double cost = 0;
   double transfer = 0;  // the transfer fee of selling the quantity
-  bool changed = false;
+  // The quantities for which the closes of all the days settle the fee as a
+  // share of the value (what it keeps: keep) and a sum.
+  int64_t linearFrom = 1, linearTo = 0;
+  double keep = 1;
   bool exact = false;    // its fee is reckoned point by point
   bool settled = true;   // how to reckon it holds on every day at its quantity
   size_t exactAt = 0;    // its place in the list of exact holdings
@@ -181,12 +246,11 @@ class Builder {
       h.low = h.closes->low;
       h.high = h.closes->high;
       h.fee.SetRow(FindFeeRow(book.fees, book.StockAt(h.stock)->code));
+      h.keep = 1 - h.fee.Share();
+      h.fee.LinearQuantities(h.low, h.high, h.linearFrom, h.linearTo);
       m_slot[(size_t)h.stock] = (int)k;
     }
-    m_share.assign(width, 0);
-    m_keep.assign(width, 0);
-    m_paid.assign(width, 0);
-    m_changed.resize(m_holdings.size() + 1);
+    m_quads.assign(width / 4, Quad());
   }
 
   // The selected accounts' records, each account's met in date order, and
@@ -220,23 +284,25 @@ class Builder {
     return cursors;
   }
 
-  // Every record dated on or before the date.
+  // Every record dated on or before the date, for point 0.
   void ApplyUpTo(int32_t date) {
-    Walk walk{m_cash, m_changedCount};
-    for (Cursor& c : m_cursors)
-      for (; c.at < c.Size() && c.Current().date <= date; c.at++) Apply(c.Current(), walk);
-    m_cash = walk.cash;
-    m_changedCount = walk.changed;
-  }
-  // The records dated on the day; those before it that are still waiting never count.
-  void ApplyDay(int32_t date) {
-    Walk walk{m_cash, m_changedCount};
+    double cash = m_cash;
     for (Cursor& c : m_cursors) {
-      while (c.at < c.Size() && c.Current().date < date) c.at++;
-      for (; c.at < c.Size() && c.Current().date == date; c.at++) Apply(c.Current(), walk);
+      Cursor::Run run(c);
+      for (; run.at < run.size && run.Current().date <= date; run.at++) Apply(run.Current(), 0, cash);
     }
-    m_cash = walk.cash;
-    m_changedCount = walk.changed;
+    m_cash = cash;
+  }
+  // The records dated on the day of point i; those before it that are still
+  // waiting never count.
+  void ApplyDay(int32_t date, size_t i) {
+    double cash = m_cash;
+    for (Cursor& c : m_cursors) {
+      Cursor::Run run(c);
+      while (run.at < run.size && run.Current().date < date) run.at++;
+      for (; run.at < run.size && run.Current().date == date; run.at++) Apply(run.Current(), i, cash);
+    }
+    m_cash = cash;
   }
 
   // Point i, after the records of its day.
@@ -246,25 +312,18 @@ class Builder {
     if (i % CNetValueSeries::kCloseBlock == 0)
       for (Holding& h : m_holdings)
         if (!h.settled) Reckon(h, i);
-    for (size_t c = 0; c < m_changedCount; c++) {
-      Holding& h = m_holdings[m_changed[c]];
-      h.changed = false;
-      Reckon(h, i);
-    }
-    m_changedCount = 0;
 
     const double* __restrict row = m_rows.Row(i);
-    const double* __restrict share = m_share.data();
-    const double* __restrict keep = m_keep.data();
-    const double* __restrict paid = m_paid.data();
     // Two pairs of sums side by side, which the processor adds at once.
     Pair m01 = {0, 0}, m23 = {0, 0}, a01 = {0, 0}, a23 = {0, 0};
-    for (size_t c = 0; c < m_rows.width; c += 4) {
-      Pair v01 = Load(share + c) * Load(row + c), v23 = Load(share + c + 2) * Load(row + c + 2);
+    const double* __restrict closes = row;
+    for (const Quad& q : m_quads) {
+      Pair v01 = Load(q.share) * Load(closes), v23 = Load(q.share + 2) * Load(closes + 2);
       m01 += v01;
       m23 += v23;
-      a01 += v01 * Load(keep + c) - Load(paid + c);
-      a23 += v23 * Load(keep + c + 2) - Load(paid + c + 2);
+      a01 += v01 * Load(q.keep) - Load(q.paid);
+      a23 += v23 * Load(q.keep + 2) - Load(q.paid + 2);
+      closes += 4;
     }
     double m = (m01[0] + m01[1]) + (m23[0] + m23[1]);
     double a = (a01[0] + a01[1]) + (a23[0] + a23[1]);
@@ -282,8 +341,19 @@ class Builder {
 
  private:
   // How the holding's return is reckoned from point i on, until its next
-  // record or, unless it is settled, the next block of days.
+  // record or, unless it is settled, the next block of days: at once where
+  // the closes of all the days settle it, as mostly they do.
   void Reckon(Holding& h, size_t i) {
+    if (h.quantity >= h.linearFrom && h.quantity <= h.linearTo) {
+      h.transfer = h.fee.TransferOf((double)h.quantity);
+      h.settled = true;
+      SetColumn(h, (double)h.quantity, h.keep, h.cost + h.fee.Fixed(h.transfer));
+      if (h.exact) SetExact(h, false);
+    } else {
+      ReckonOver(h, i);
+    }
+  }
+  void ReckonOver(Holding& h, size_t i) {
     double q = (double)h.quantity;
     const SellingFee& fee = h.fee;
     bool exact = false;
@@ -303,13 +373,15 @@ class Builder {
         h.settled = false;
       }
       if (linear) {
-        SetColumn(h, q, 1 - fee.Share(), h.cost + fee.Fixed(h.transfer));
+        SetColumn(h, q, h.keep, h.cost + fee.Fixed(h.transfer));
       } else {
         SetColumn(h, 0, 0, 0);
         exact = true;
       }
     }
-    if (exact == h.exact) return;
+    if (exact != h.exact) SetExact(h, exact);
+  }
+  void SetExact(Holding& h, bool exact) {
     h.exact = exact;
     if (exact) {
       h.exactAt = m_exact.size();
@@ -321,23 +393,20 @@ class Builder {
       m_exact.pop_back();
     }
   }
-  void SetColumn(const Holding& h, double share, double keep, double paid) {
-    m_share[h.column] = share;
-    m_keep[h.column] = keep;
-    m_paid[h.column] = paid;
+  void SetColumn(Holding& h, double share, double keep, double paid) {
+    Quad& q = m_quads[h.column / 4];
+    q.share[h.column % 4] = share;
+    q.keep[h.column % 4] = keep;
+    q.paid[h.column % 4] = paid;
   }
 
   // A record's effect on the holdings and the cash, by a table of its type:
   // buys and sales come in no order a branch could guess. A sale takes its
   // proceeds off the cost, which so holds its profit already; what a stock
-  // record does to the cash it does the other way round to the cost.
-  // The cash and the count of changed holdings while records are applied,
-  // apart from what the records change in memory.
-  struct Walk {
-    double cash;
-    size_t changed;
-  };
-  void Apply(const TransactionRecord& r, Walk& walk) {
+  // record does to the cash it does the other way round to the cost. The
+  // cash is the caller's while records are applied, apart from what the
+  // records change in memory.
+  void Apply(const TransactionRecord& r, size_t i, double& cash) {
     static const Effect kEffects[] = {
         {0, 1, 0, false},   // deposit: the amount in
         {0, -1, 0, false},  // withdrawal: the amount out
@@ -355,16 +424,14 @@ class Builder {
     double value = e.value != 0 ? r.quantity * r.price : 0.0;
     double amount = e.amount != 0 ? r.amount : 0.0;
     double change = e.value * value + e.amount * amount;
-    walk.cash += change;
+    cash += change;
     if (!e.stock || r.stock < 0 || (size_t)r.stock >= m_slot.size()) return;
     int slot = m_slot[(size_t)r.stock];
     if (slot < 0) return;  // a record whose stock the table lost: not valued
     Holding& h = m_holdings[(size_t)slot];
     h.quantity += e.quantity * (int64_t)r.quantity;
     h.cost -= change;
-    m_changed[walk.changed] = (size_t)slot;
-    walk.changed += !h.changed;
-    h.changed = true;
+    Reckon(h, i);
   }
 
   struct Effect {
@@ -378,12 +445,14 @@ class Builder {
   std::vector<Cursor> m_cursors;
   std::vector<Holding> m_holdings;
   double m_cash = 0;
-  // By column: the shares valued as a share of their value, that share (what
-  // the value keeps after the fee) and the sum paid (cost and fixed fees).
-  std::vector<double> m_share, m_keep, m_paid;
+  // By column, four columns together: the shares valued as a share of their
+  // value, that share (what the value keeps after the fee) and the sum paid
+  // (the cost and the fixed fees).
+  struct Quad {
+    double share[4] = {0, 0, 0, 0}, keep[4] = {0, 0, 0, 0}, paid[4] = {0, 0, 0, 0};
+  };
+  std::vector<Quad> m_quads;
   std::vector<size_t> m_exact;    // the holdings reckoned with their fee at each point
-  std::vector<size_t> m_changed;  // the holdings changed since the last point, each once
-  size_t m_changedCount = 0;
 };
 }  // namespace
 
@@ -398,10 +467,10 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   values.resize(index.size());
   builder.ApplyUpTo(start);
   // Point 0 belongs to the first trading day on or after the start date.
-  if (index[0].date > start) builder.ApplyDay(index[0].date);
+  if (index[0].date > start) builder.ApplyDay(index[0].date, 0);
   builder.EndPoint(0, index[0].date, values[0]);
   for (size_t i = 1; i < index.size(); i++) {
-    builder.ApplyDay(index[i].date);
+    builder.ApplyDay(index[i].date, i);
     builder.EndPoint(i, index[i].date, values[i]);
   }
   for (size_t i = 1; i < values.size(); i++) {
