@@ -9,6 +9,7 @@
 #include "pecunor/LedgerText.h"
 #include "pecunor/tests/LedgerTestSupport.h"
 #include "pecunor/tests/SuiteFiles.h"
+#include "pecunor/tests/TransactionRecords.h"
 #include "platform/suite/pinyin/PinyinInitials.h"
 
 namespace {
@@ -23,18 +24,6 @@ unsigned SUITE_CALL TestHostPrice(const char* code, int shenzhen) {
   if (std::strcmp(code, "600000") == 0 && shenzhen == 0) return 12345;  // 12.345: shown as 12.35
   if (std::strcmp(code, "500001") == 0) return 1234;                     // 1.234: kept
   return 0;
-}
-
-TransactionRecord Rec(int32_t type, int32_t date, int32_t stock = 0, double price = 0, int32_t q = 0,
-                      double amount = 0) {
-  TransactionRecord r;
-  r.type = type;
-  r.date = date;
-  r.stock = stock;
-  r.price = price;
-  r.quantity = q;
-  r.amount = amount;
-  return r;
 }
 
 class Ledger : public ::testing::Test {

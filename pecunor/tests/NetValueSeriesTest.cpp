@@ -12,6 +12,7 @@
 #include "pecunor/NetValueSeries.h"
 #include "pecunor/tests/LedgerTestSupport.h"
 #include "pecunor/tests/SuiteFiles.h"
+#include "pecunor/tests/TransactionRecords.h"
 #include "platform/suite/pinyin/PinyinInitials.h"
 
 namespace {
@@ -20,18 +21,6 @@ const char* SUITE_CALL TestPY(const char* text) {
   static char buf[64];
   PinyinInitials(text, buf, sizeof(buf));
   return buf;
-}
-
-TransactionRecord Rec(int32_t type, int32_t date, int32_t stock = 0, double price = 0, int32_t q = 0,
-                      double amount = 0) {
-  TransactionRecord r;
-  r.type = type;
-  r.date = date;
-  r.stock = stock;
-  r.price = price;
-  r.quantity = q;
-  r.amount = amount;
-  return r;
 }
 
 const int32_t kToday = 20240131;

@@ -7,6 +7,7 @@
 #include "pecunor/LedgerText.h"
 #include "pecunor/Password.h"
 #include "pecunor/tests/SuiteFiles.h"
+#include "pecunor/tests/TransactionRecords.h"
 
 namespace samplesuite {
 
@@ -39,17 +40,6 @@ std::vector<suitefiles::Day> Days(uint32_t first, uint32_t step) {
   return days;
 }
 
-TransactionRecord Rec(int32_t type, int32_t date, int32_t stock, double price, int32_t q, double amount) {
-  TransactionRecord r;
-  r.type = type;
-  r.market = IsStockType(type) && stock == 1 ? 1 : 0;
-  r.date = date;
-  r.stock = stock;
-  r.price = price;
-  r.quantity = q;
-  r.amount = amount;
-  return r;
-}
 }  // namespace
 
 bool WriteMarketData(const std::string& root) {
@@ -89,7 +79,7 @@ bool WriteLedger(const std::string& root) {
                                      Rec(kSell, 20240105, 0, 12.00, 400, 10), Rec(kDividend, 20240108, 0, 0, 0, 60),
                                      Rec(kBonus, 20240109, 0, 0, 300, 0), Rec(kRights, 20240110, 0, 8.00, 100, 0),
                                      Rec(kWithdrawal, 20240111, 0, 0, 0, 1000),
-                                     Rec(kSell, 20240112, 0, 11.00, 500, 10), Rec(kBuy, 20240103, 1, 15.00, 200, 12)})
+                                     Rec(kSell, 20240112, 0, 11.00, 500, 10), Rec(kBuy, 20240103, 1, 15.00, 200, 12, 1)})
     book.InsertRecord(a, r);
   AccountRecord& b = *book.accounts[1];
   for (const TransactionRecord& r : {Rec(kDeposit, 20240104, 0, 0, 0, 5000), Rec(kBuy, 20240104, 0, 10.50, 100, 7.05)})

@@ -14,6 +14,7 @@
 #include "pecunor/LedgerText.h"
 #include "pecunor/Password.h"
 #include "pecunor/tests/SampleSuite.h"
+#include "pecunor/tests/TransactionRecords.h"
 #include "tests/support/WindowDriver.h"
 
 namespace pecunortest {
@@ -139,17 +140,6 @@ inline ProbedList WaitForRows(const Suite& suite, int id, size_t rows, const std
   ProbedList list;
   WaitFor([&] { return (list = suite.List(id, dialog)).rows.size() == rows; }, 10000);
   return list;
-}
-
-inline TransactionRecord Rec(int32_t type, int32_t date, int32_t stock, double price, int32_t q, double amount) {
-  TransactionRecord r;
-  r.type = type;
-  r.date = date;
-  r.stock = stock;
-  r.price = price;
-  r.quantity = q;
-  r.amount = amount;
-  return r;
 }
 
 inline bool WriteBytes(const std::string& path, const std::string& bytes) {
