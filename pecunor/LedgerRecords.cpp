@@ -4,10 +4,6 @@
 
 #include "pecunor/LedgerText.h"
 
-uint32_t GetUint32(const uint8_t* p) {
-  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-int32_t GetInt32(const uint8_t* p) { return (int32_t)GetUint32(p); }
 double GetDouble(const uint8_t* p) {
   uint64_t bits = (uint64_t)GetUint32(p) | ((uint64_t)GetUint32(p + 4) << 32);
   double d;

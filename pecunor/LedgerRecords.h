@@ -65,9 +65,12 @@ int32_t ReadAccountHeader(const uint8_t* in, AccountRecord& a);
 void WriteStockCurInfoEntry(const StockCurInfoEntry& e, uint8_t* out);
 StockCurInfoEntry ReadStockCurInfoEntry(const uint8_t* in);
 
-// Little-endian fields.
-int32_t GetInt32(const uint8_t* p);
-uint32_t GetUint32(const uint8_t* p);
+// Little-endian fields; the readers of 32 bits inline, for the readers of
+// long day files.
+inline uint32_t GetUint32(const uint8_t* p) {
+  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+inline int32_t GetInt32(const uint8_t* p) { return (int32_t)GetUint32(p); }
 double GetDouble(const uint8_t* p);
 void PutInt32(uint8_t* p, int32_t v);
 void PutUint32(uint8_t* p, uint32_t v);

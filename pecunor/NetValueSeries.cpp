@@ -95,13 +95,12 @@ struct SellingFee {
     order = row->orderFee;
     settlementCap = row->prefix[0] == '2' && row->prefix[1] == 0 ? 500 : HUGE_VAL;
     m_transferPerShare = row->transferPer1000 / 1000;
-    m_row = row;
+    m_minTransfer = row->minTransfer;
   }
-  // The transfer fee of selling q shares.
+  // The transfer fee of selling q shares (0 without a row).
   double TransferOf(double q) const {
-    if (!any) return 0;
     double t = q * m_transferPerShare;
-    return t <= m_row->minTransfer ? m_row->minTransfer : t;
+    return t <= m_minTransfer ? m_minTransfer : t;
   }
   // As ComputeFee reckons it, for an amount of q x p and the transfer fee of
   // q, without a branch.
@@ -175,8 +174,7 @@ struct SellingFee {
   double Fixed(double transferFee) const { return transferFee + order; }
 
  private:
-  const FeeParameter* m_row = nullptr;
-  double m_transferPerShare = 0;
+  double m_transferPerShare = 0, m_minTransfer = 0;
 };
 
 // A stock's closes, met in date order.
@@ -207,20 +205,33 @@ inline Pair Load(const double* p) {
   return x;
 }
 
+// A sum kept with the error of each addition, so that it is the sum of its
+// terms however many come.
+struct ExactSum {
+  double sum = 0, error = 0;
+  void Add(double x) {
+    double t = sum + x, z = t - sum;
+    error += (sum - (t - z)) + (x - z);
+    sum = t;
+  }
+  double Value() const { return sum + error; }
+};
+
 // A stock held during the build: its shares, cost and fee, and how its
 // return is reckoned at the point.
 struct Holding {
   int32_t stock = 0;
-  size_t column = 0;  // in the rows of closes and the valuation's arrays
+  size_t column = 0;  // in the rows of closes
   int64_t quantity = 0;
   double cost = 0;
   double transfer = 0;  // the transfer fee of selling the quantity
+  double paid = 0;      // its part of the sum paid by the holdings valued by column
   // The quantities for which the closes of all the days settle the fee as a
-  // share of the value (what it keeps: keep) and a sum.
+  // share of the value and a sum.
   int64_t linearFrom = 1, linearTo = 0;
-  double keep = 1;
   bool exact = false;    // its fee is reckoned point by point
   bool settled = true;   // how to reckon it holds on every day at its quantity
+  bool waiting = false;  // for Settle
   size_t exactAt = 0;    // its place in the list of exact holdings
   SellingFee fee;
   double low = 0, high = 0;  // of its closes over all the days, at hand
@@ -229,36 +240,43 @@ struct Holding {
 
 // The series, point by point: the records of the day applied, then every
 // holding valued at the day's closes, which lie in one row. Most holdings'
-// return is a share of their value less a sum that changes only with their
-// records, which the valuation's arrays hold by column; the others are
-// reckoned with their fee at each point.
+// return is what their value keeps after the fee, a share of it the same for
+// every stock of a fee row, less a sum paid that changes only with their
+// records: so the value of the holdings of a row is summed by column and
+// taken at that share once. The others are reckoned with their fee at each
+// point.
 class Builder {
  public:
   Builder(CLedgerBook& book, const CNetValueSeries::CloseRows& rows, std::vector<Cursor>&& cursors)
       : m_slot(book.stocks.size(), -1), m_rows(rows), m_cursors(std::move(cursors)) {
-    size_t width = rows.width;
-    m_holdings.resize(rows.stocks.size());
-    for (size_t k = 0; k < rows.stocks.size(); k++) {
-      Holding& h = m_holdings[k];
-      h.stock = rows.stocks[k];
-      h.column = k;
-      h.closes = &rows.closes[k];
-      h.low = h.closes->low;
-      h.high = h.closes->high;
-      h.fee.SetRow(FindFeeRow(book.fees, book.StockAt(h.stock)->code));
-      h.keep = 1 - h.fee.Share();
-      h.fee.LinearQuantities(h.low, h.high, h.linearFrom, h.linearTo);
-      m_slot[(size_t)h.stock] = (int)k;
+    for (const CNetValueSeries::FeeGroup& g : rows.groups) {
+      SellingFee fee;
+      fee.SetRow(g.fee >= 0 ? &book.fees[(size_t)g.fee] : nullptr);
+      m_keep.push_back(1 - fee.Share());
+      for (size_t k = g.from; k < g.to; k++) {
+        if (rows.columns[k] < 0) continue;  // a column that fills the group's last four
+        Holding h;
+        h.stock = rows.columns[k];
+        h.column = k;
+        h.closes = &rows.closes[k];
+        h.low = h.closes->low;
+        h.high = h.closes->high;
+        h.fee = fee;
+        h.fee.LinearQuantities(h.low, h.high, h.linearFrom, h.linearTo);
+        m_slot[(size_t)h.stock] = (int)m_holdings.size();
+        m_holdings.push_back(h);
+      }
     }
-    m_quads.assign(width / 4, Quad());
+    m_share.assign(rows.width, 0);
+    m_waitingHoldings.resize(m_holdings.size() + 1);
   }
 
   // The selected accounts' records, each account's met in date order, and
   // the stocks that their stock records name and the table holds, in the
-  // order of their index: the columns of the rows of closes. One pass.
+  // order of their index. One pass.
   static std::vector<Cursor> Accounts(const CLedgerBook& book, std::vector<int32_t>& stocks) {
     std::vector<Cursor> cursors;
-    std::vector<char> named(book.stocks.size(), 0);
+    std::vector<bool> named(book.stocks.size(), false);
     for (const auto& a : book.accounts) {
       if (!a->selected || a->records.empty()) continue;
       Cursor c;
@@ -268,7 +286,7 @@ class Builder {
       for (const TransactionRecord& r : a->records) {
         sorted &= r.date >= last;
         last = r.date;
-        if (IsStockType(r.type) && r.stock >= 0 && (size_t)r.stock < named.size()) named[(size_t)r.stock] = 1;
+        if (IsStockType(r.type) && r.stock >= 0 && (size_t)r.stock < named.size()) named[(size_t)r.stock] = true;
       }
       if (!sorted) {
         c.order.resize(a->records.size());
@@ -284,25 +302,50 @@ class Builder {
     return cursors;
   }
 
+  // The columns of the rows of closes: the stocks by their fee row, each
+  // row's stocks in the order of their index and filled up to four columns.
+  static void Columns(const CLedgerBook& book, const std::vector<int32_t>& stocks, std::vector<int32_t>& columns,
+                      std::vector<CNetValueSeries::FeeGroup>& groups) {
+    std::vector<std::pair<int, int32_t>> byRow;
+    for (int32_t s : stocks) {
+      const FeeParameter* row = FindFeeRow(book.fees, book.StockAt(s)->code);
+      byRow.push_back({row != nullptr ? (int)(row - book.fees.data()) : -1, s});
+    }
+    std::stable_sort(byRow.begin(), byRow.end(),
+                     [](const std::pair<int, int32_t>& x, const std::pair<int, int32_t>& y) { return x.first < y.first; });
+    columns.clear();
+    groups.clear();
+    for (size_t k = 0; k < byRow.size(); k++) {
+      if (k == 0 || byRow[k].first != byRow[k - 1].first) {
+        while (columns.size() % 4 != 0) columns.push_back(-1);
+        groups.push_back({byRow[k].first, columns.size(), 0});
+      }
+      columns.push_back(byRow[k].second);
+      groups.back().to = columns.size();
+    }
+    while (columns.size() % 4 != 0) columns.push_back(-1);
+    for (CNetValueSeries::FeeGroup& g : groups) g.to = (g.to + 3) / 4 * 4;
+  }
+
   // Every record dated on or before the date, for point 0.
   void ApplyUpTo(int32_t date) {
-    double cash = m_cash;
+    double cash = m_cash, paid = 0;
     for (Cursor& c : m_cursors) {
       Cursor::Run run(c);
-      for (; run.at < run.size && run.Current().date <= date; run.at++) Apply(run.Current(), 0, cash);
+      for (; run.at < run.size && run.Current().date <= date; run.at++) Apply(run.Current(), cash, paid);
     }
-    m_cash = cash;
+    Settle(0, cash, paid);
   }
   // The records dated on the day of point i; those before it that are still
   // waiting never count.
   void ApplyDay(int32_t date, size_t i) {
-    double cash = m_cash;
+    double cash = m_cash, paid = 0;
     for (Cursor& c : m_cursors) {
       Cursor::Run run(c);
       while (run.at < run.size && run.Current().date < date) run.at++;
-      for (; run.at < run.size && run.Current().date == date; run.at++) Apply(run.Current(), i, cash);
+      for (; run.at < run.size && run.Current().date == date; run.at++) Apply(run.Current(), cash, paid);
     }
-    m_cash = cash;
+    Settle(i, cash, paid);
   }
 
   // Point i, after the records of its day.
@@ -311,22 +354,23 @@ class Builder {
     // at again over each block of days.
     if (i % CNetValueSeries::kCloseBlock == 0)
       for (Holding& h : m_holdings)
-        if (!h.settled) Reckon(h, i);
+        if (!h.settled) m_paid.Add(Reckon(h, i));
 
     const double* __restrict row = m_rows.Row(i);
-    // Two pairs of sums side by side, which the processor adds at once.
-    Pair m01 = {0, 0}, m23 = {0, 0}, a01 = {0, 0}, a23 = {0, 0};
-    const double* __restrict closes = row;
-    for (const Quad& q : m_quads) {
-      Pair v01 = Load(q.share) * Load(closes), v23 = Load(q.share + 2) * Load(closes + 2);
-      m01 += v01;
-      m23 += v23;
-      a01 += v01 * Load(q.keep) - Load(q.paid);
-      a23 += v23 * Load(q.keep + 2) - Load(q.paid + 2);
-      closes += 4;
+    const double* __restrict share = m_share.data();
+    double m = 0, a = 0;
+    for (size_t g = 0; g < m_rows.groups.size(); g++) {
+      // Two pairs of sums side by side, which the processor adds at once.
+      Pair v01 = {0, 0}, v23 = {0, 0};
+      for (size_t c = m_rows.groups[g].from; c < m_rows.groups[g].to; c += 4) {
+        v01 += Load(share + c) * Load(row + c);
+        v23 += Load(share + c + 2) * Load(row + c + 2);
+      }
+      double value = (v01[0] + v01[1]) + (v23[0] + v23[1]);
+      m += value;
+      a += value * m_keep[g];
     }
-    double m = (m01[0] + m01[1]) + (m23[0] + m23[1]);
-    double a = (a01[0] + a01[1]) + (a23[0] + a23[1]);
+    a -= m_paid.Value();
     for (size_t k : m_exact) {
       const Holding& h = m_holdings[k];
       double value = (double)h.quantity * row[h.column];
@@ -340,52 +384,51 @@ class Builder {
   }
 
  private:
-  // How the holding's return is reckoned from point i on, until its next
-  // record or, unless it is settled, the next block of days: at once where
-  // the closes of all the days settle it, as mostly they do.
-  void Reckon(Holding& h, size_t i) {
-    if (h.quantity >= h.linearFrom && h.quantity <= h.linearTo) {
-      h.transfer = h.fee.TransferOf((double)h.quantity);
-      h.settled = true;
-      SetColumn(h, (double)h.quantity, h.keep, h.cost + h.fee.Fixed(h.transfer));
-      if (h.exact) SetExact(h, false);
-    } else {
-      ReckonOver(h, i);
+  // The cash and the sum paid after the records of point i, with the
+  // holdings that the closes of all the days do not settle at their quantity
+  // reckoned over the days.
+  void Settle(size_t i, double cash, double paid) {
+    for (size_t k = 0; k < m_waiting; k++) {
+      Holding& h = m_holdings[m_waitingHoldings[k]];
+      h.waiting = false;
+      paid += Reckon(h, i);
     }
+    m_waiting = 0;
+    m_cash = cash;
+    m_paid.Add(paid);
   }
-  void ReckonOver(Holding& h, size_t i) {
+  // How the holding's return is reckoned from point i on, until its next
+  // record or, unless it is settled, the next block of days; what that adds
+  // to the sum paid.
+  double Reckon(Holding& h, size_t i) {
     double q = (double)h.quantity;
     const SellingFee& fee = h.fee;
-    bool exact = false;
     h.settled = true;
-    if (q <= 0 || !fee.any) {
-      // Nothing held, or no fee: the value is q x close, never a fee; sold
-      // out, what is left of the cost is the profit, with its sign turned.
-      SetColumn(h, q, 1, h.cost);
-    } else {
-      h.transfer = fee.TransferOf(q);
+    h.transfer = fee.TransferOf(q);
+    bool linear = !fee.any || q == 0;  // no fee, or nothing held: never a fee
+    if (!linear && q > 0) {
       // Mostly the fee is a share of the value and a sum: over the minimum
       // commission, under the cap, not a hundredth of a fen.
-      bool linear = fee.IsLinearBetween(q * h.low, q * h.high);
+      linear = fee.IsLinearBetween(q * h.low, q * h.high);
       if (!linear) {
         size_t block = i / CNetValueSeries::kCloseBlock;
         linear = fee.IsLinearBetween(q * h.closes->blockLow[block], q * h.closes->blockHigh[block]);
         h.settled = false;
       }
-      if (linear) {
-        SetColumn(h, q, h.keep, h.cost + fee.Fixed(h.transfer));
-      } else {
-        SetColumn(h, 0, 0, 0);
-        exact = true;
-      }
     }
-    if (exact != h.exact) SetExact(h, exact);
+    // Sold below nothing (q < 0), there is no fee and the value keeps all of
+    // itself, which its row's share would not: like a fee the closes do not
+    // settle, reckoned on its own.
+    if (h.exact == linear) SetExact(h, !linear);
+    if (!linear) return SetColumn(h, 0, 0);
+    return SetColumn(h, q, fee.any && q != 0 ? h.cost + fee.Fixed(h.transfer) : h.cost);
   }
   void SetExact(Holding& h, bool exact) {
     h.exact = exact;
+    size_t k = (size_t)(&h - m_holdings.data());
     if (exact) {
       h.exactAt = m_exact.size();
-      m_exact.push_back(h.column);
+      m_exact.push_back(k);
     } else {
       size_t last = m_exact.back();
       m_exact[h.exactAt] = last;
@@ -393,20 +436,23 @@ class Builder {
       m_exact.pop_back();
     }
   }
-  void SetColumn(Holding& h, double share, double keep, double paid) {
-    Quad& q = m_quads[h.column / 4];
-    q.share[h.column % 4] = share;
-    q.keep[h.column % 4] = keep;
-    q.paid[h.column % 4] = paid;
+  // What the change of the holding's paid adds to the sum.
+  double SetColumn(Holding& h, double share, double paid) {
+    m_share[h.column] = share;
+    double change = paid - h.paid;
+    h.paid = paid;
+    return change;
   }
 
   // A record's effect on the holdings and the cash, by a table of its type:
   // buys and sales come in no order a branch could guess. A sale takes its
   // proceeds off the cost, which so holds its profit already; what a stock
   // record does to the cash it does the other way round to the cost. The
-  // cash is the caller's while records are applied, apart from what the
-  // records change in memory.
-  void Apply(const TransactionRecord& r, size_t i, double& cash) {
+  // holding is revalued at once where the closes of all the days settle its
+  // fee at its quantity, as mostly they do; else it waits for Settle. The
+  // cash and the sum paid are the caller's, apart from what the records
+  // change in memory.
+  void Apply(const TransactionRecord& r, double& cash, double& paid) {
     static const Effect kEffects[] = {
         {0, 1, 0, false},   // deposit: the amount in
         {0, -1, 0, false},  // withdrawal: the amount out
@@ -431,7 +477,15 @@ class Builder {
     Holding& h = m_holdings[(size_t)slot];
     h.quantity += e.quantity * (int64_t)r.quantity;
     h.cost -= change;
-    Reckon(h, i);
+    if (h.quantity >= h.linearFrom && h.quantity <= h.linearTo && !h.exact) {
+      h.transfer = h.fee.TransferOf((double)h.quantity);
+      h.settled = true;
+      paid += SetColumn(h, (double)h.quantity, h.cost + h.fee.Fixed(h.transfer));
+    } else {
+      m_waitingHoldings[m_waiting] = (size_t)slot;
+      m_waiting += !h.waiting;
+      h.waiting = true;
+    }
   }
 
   struct Effect {
@@ -445,14 +499,12 @@ class Builder {
   std::vector<Cursor> m_cursors;
   std::vector<Holding> m_holdings;
   double m_cash = 0;
-  // By column, four columns together: the shares valued as a share of their
-  // value, that share (what the value keeps after the fee) and the sum paid
-  // (the cost and the fixed fees).
-  struct Quad {
-    double share[4] = {0, 0, 0, 0}, keep[4] = {0, 0, 0, 0}, paid[4] = {0, 0, 0, 0};
-  };
-  std::vector<Quad> m_quads;
-  std::vector<size_t> m_exact;    // the holdings reckoned with their fee at each point
+  std::vector<double> m_share;  // by column: the shares valued by column, 0 for the others
+  std::vector<double> m_keep;   // by fee row: the share of the value that the fee leaves
+  ExactSum m_paid;              // what the holdings valued by column cost, with their fixed fees
+  std::vector<size_t> m_waitingHoldings;  // the holdings that wait for Settle, each once
+  size_t m_waiting = 0;
+  std::vector<size_t> m_exact;  // the holdings reckoned with their fee at each point
 };
 }  // namespace
 
@@ -460,9 +512,11 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   values.clear();
   returnMin = returnMax = 0;
   if (index.empty()) return false;
-  std::vector<int32_t> stocks;
+  std::vector<int32_t> stocks, columns;
+  std::vector<FeeGroup> groups;
   std::vector<Cursor> cursors = Builder::Accounts(book, stocks);
-  KeepRowsFor(book, stocks);
+  Builder::Columns(book, stocks, columns, groups);
+  KeepRowsFor(book, columns, groups);
   Builder builder(book, m_rows, std::move(cursors));
   values.resize(index.size());
   builder.ApplyUpTo(start);
@@ -483,26 +537,29 @@ bool CNetValueSeries::BuildNetValueSeries(CLedgerBook& book) {
   return true;
 }
 
-void CNetValueSeries::KeepRowsFor(CLedgerBook& book, const std::vector<int32_t>& stocks) {
-  // Kept while the book, the index's days and the stocks stay the same: every
-  // rebuild of the chart asks them again.
-  bool same = m_closeBook == &book && m_closeDays.size() == index.size() && stocks == m_rows.stocks;
+void CNetValueSeries::KeepRowsFor(CLedgerBook& book, const std::vector<int32_t>& columns,
+                                  const std::vector<FeeGroup>& groups) {
+  m_rows.groups = groups;
+  // The closes are kept while the book, the index's days and the stocks stay
+  // the same: every rebuild of the chart asks them again.
+  bool same = m_closeBook == &book && m_closeDays.size() == index.size() && columns == m_rows.columns;
   for (size_t i = 0; same && i < index.size(); i++) same = m_closeDays[i] == index[i].date;
   if (same) return;
   m_closeBook = &book;
   m_closeDays.resize(index.size());
   for (size_t i = 0; i < index.size(); i++) m_closeDays[i] = index[i].date;
-  m_rows.stocks = stocks;
-  m_rows.width = (stocks.size() + 3) / 4 * 4;
+  m_rows.columns = columns;
+  m_rows.width = columns.size();
   m_rows.cells.assign(index.size() * m_rows.width, 0.0);
-  m_rows.closes.assign(stocks.size(), StockCloses());
+  m_rows.closes.assign(columns.size(), StockCloses());
   size_t blocks = (index.size() + kCloseBlock - 1) / kCloseBlock;
-  for (size_t k = 0; k < stocks.size(); k++) {
+  for (size_t k = 0; k < columns.size(); k++) {
+    if (columns[k] < 0) continue;
     StockCloses& closes = m_rows.closes[k];
     closes.blockLow.assign(blocks, HUGE_VAL);
     closes.blockHigh.assign(blocks, -HUGE_VAL);
     CloseCursor cursor;
-    const std::vector<ClosePoint>& points = book.ClosePoints(stocks[k]);
+    const std::vector<ClosePoint>& points = book.ClosePoints(columns[k]);
     cursor.begin = cursor.at = points.data();
     cursor.end = points.data() + points.size();
     double* cell = m_rows.cells.data() + k;

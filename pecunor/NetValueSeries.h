@@ -69,10 +69,17 @@ class CNetValueSeries {
 
   // The days of a block over which a stock's closes have a range.
   static constexpr size_t kCloseBlock = 64;
-  // The closes in yuan of the valued stocks, a row an index day: stock k in
-  // column k, the width a multiple of 4, the columns past the stocks 0.
+  // The columns of a fee row: the stocks that pay by it.
+  struct FeeGroup {
+    int fee;          // its row in the book's fee table, -1 for none
+    size_t from, to;  // columns, four by four
+  };
+  // The closes in yuan of the valued stocks, a row an index day: the stock of
+  // column k in column k (-1 for a column that fills a group up to four, its
+  // closes 0), the stocks by their fee row.
   struct CloseRows {
-    std::vector<int32_t> stocks;
+    std::vector<int32_t> columns;
+    std::vector<FeeGroup> groups;
     std::vector<StockCloses> closes;  // by column
     size_t width = 0;
     std::vector<double> cells;
@@ -80,8 +87,8 @@ class CNetValueSeries {
   };
 
  private:
-  // The rows for the stocks, kept for the same book, index days and stocks.
-  void KeepRowsFor(CLedgerBook& book, const std::vector<int32_t>& stocks);
+  // The rows for the columns, kept for the same book, index days and columns.
+  void KeepRowsFor(CLedgerBook& book, const std::vector<int32_t>& columns, const std::vector<FeeGroup>& groups);
   CloseRows m_rows;
   const CLedgerBook* m_closeBook = nullptr;
   std::vector<int32_t> m_closeDays;

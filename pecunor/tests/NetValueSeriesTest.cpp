@@ -3,6 +3,7 @@
 // verdict's correlation at its boundaries, and the scales at any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -347,6 +348,17 @@ TEST_F(NetValueDefinition, SeriesOverEveryKindOfRecordAsDefined) {
     EXPECT_NEAR(series.values[i].market, defined[i].market, 1e-6);
     EXPECT_NEAR(series.values[i].amount, defined[i].amount, 1e-6);
     EXPECT_NEAR(series.values[i].net, defined[i].net, 1e-6);
+  }
+  // Records that a file holds out of date order count as in date order.
+  std::reverse(book->accounts[1]->records.begin(), book->accounts[1]->records.end());
+  CNetValueSeries unordered;
+  ASSERT_EQ(unordered.LoadIndexSeries(book->accounts, indexFile, 20991231), CNetValueSeries::Load::kLoaded);
+  ASSERT_TRUE(unordered.BuildNetValueSeries(*book));
+  ASSERT_EQ(unordered.values.size(), defined.size());
+  for (size_t i = 0; i < defined.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(unordered.values[i].amount, defined[i].amount, 1e-6);
+    EXPECT_NEAR(unordered.values[i].net, defined[i].net, 1e-6);
   }
   // The ledger met what it must: holdings under the minimum commission and
   // over the settlement cap, a holding sold below nothing.
