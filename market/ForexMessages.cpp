@@ -175,14 +175,19 @@ int DecodeForexMinutes(CSecurityList& list, const Part& w, const Part& l) {
   if (!r) return 0;
   CMinuteArray& minutes = r->GetMinuteArray();
   // The whole reply is written in place, after one growth.
+  const int at = minutes.GetSize();
   MinuteRecord* out = minutes.AppendUninitialized((int)n);
+  bool ordered = true;
+  int32_t previous = 0;
   for (uint32_t i = 0; i < n; ++i) {
     // The only unsigned prices of this library.
     float price = (float)feedwire::GetU32(block, kForexMinutesHeaderSize + i * kForexMinuteEntrySize) * kForexScale;
-    out[i] = MinuteRecord{1, (int32_t)(start + 60 * i), 0, 0, price, 0, 0};
+    const MinuteRecord m = {1, (int32_t)(start + 60 * i), 0, 0, price, 0, 0};
+    ordered &= CMinuteArray::KeepsOrder(previous, m);
+    previous = m.time;
+    out[i] = m;
   }
-  minutes.SortByTime();
-  minutes.Clean();
+  minutes.TidyReply(at, ordered);
   return 1;
 }
 

@@ -156,14 +156,18 @@ int DecodeFuturesMinutes(CSecurityList& list, const Part& w, const Part& l) {
   const int at = minutes.GetSize();
   MinuteRecord* out = minutes.AppendUninitialized((int)p.count);
   int stored = 0;
+  bool ordered = true;
+  int32_t previous = 0;
   for (uint32_t i = 0; i < p.count; ++i) {
     FuturesMinuteEntry e = ReadFuturesMinuteEntry(block + i * kFuturesMinuteEntrySize);
     if (e.time == 0) continue;
-    out[stored++] = MinuteRecord{1, (int32_t)e.time, 0, 0, (float)e.price, (float)e.volume, 0};
+    const MinuteRecord m = {1, (int32_t)e.time, 0, 0, (float)e.price, (float)e.volume, 0};
+    ordered &= CMinuteArray::KeepsOrder(previous, m);
+    previous = m.time;
+    out[stored++] = m;
   }
   minutes.SetSize(at + stored);
-  minutes.SortByTime();
-  minutes.Clean();
+  minutes.TidyReply(at, ordered);
   return 1;
 }
 

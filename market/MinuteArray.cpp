@@ -113,7 +113,7 @@ void CMinuteArray::Clean() {
   for (int i = 0; i < GetSize(); ++i) {
     const MinuteRecord& rec = data[i];
     bool repeat = kept > 0 && rec.time == data[kept - 1].time;
-    if (repeat || rec.time < 1 || !(static_cast<double>(rec.price) >= 0.0001)) continue;
+    if (repeat || !IsUsable(rec)) continue;
     if (kept != i) data[kept] = rec;  // nothing moves until a record is removed
     ++kept;
   }

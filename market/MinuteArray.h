@@ -33,4 +33,21 @@ class CMinuteArray : public CPodArray<MinuteRecord, 5> {
   void SortByTime();
   // Removes records without a time or a price and repeats of the previous time.
   void Clean();
+
+  // A record that Clean keeps, save for repeats: it has a time and a price.
+  static bool IsUsable(const MinuteRecord& rec) {
+    return rec.time >= 1 && static_cast<double>(rec.price) >= 0.0001;
+  }
+  // Whether rec, following a record of time `previous` (0 for the first), leaves
+  // the records as SortByTime and Clean would leave them.
+  static bool KeepsOrder(int32_t previous, const MinuteRecord& rec) { return rec.time > previous && IsUsable(rec); }
+  // SortByTime and Clean after a reply was written from index `from` on. A reply
+  // that filled an empty array and whose every record kept the order (KeepsOrder,
+  // followed while it was written) is already as they would leave it: a reply of
+  // 65,535 minutes is then not walked twice more.
+  void TidyReply(int from, bool keptOrder) {
+    if (from == 0 && keptOrder) return;
+    SortByTime();
+    Clean();
+  }
 };

@@ -2,12 +2,12 @@
 // (1000 forex, 1000 futures), reported as entries per second.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "market/FeedDecoders.h"
+#include "market/bench/BenchMasterList.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedWire.h"
 
@@ -15,44 +15,17 @@ using namespace feedpayload;
 
 namespace {
 
-const int32_t kT0 = 1129615200;
+using benchmaster::FillMasterList;
+using benchmaster::kT0;
 
-void FillMaster(CSecurityList& list) {
-  FeedLinkFlags flags;
-  std::vector<ForexCodeEntry> fx;
-  for (uint32_t i = 0; i < 1000; ++i) {
-    ForexCodeEntry e = {};
-    e.code = 20000 + i;
-    std::snprintf(e.name, sizeof e.name, "FX%u", e.code);
-    fx.push_back(e);
-  }
-  Bytes fxBlock = BuildForexCodeList(kT0, fx);
-  DecodeForexCodeList(list, fxBlock, flags);
-  std::vector<FuturesCodeEntry> qh;
-  for (uint32_t i = 0; i < 1000; ++i) {
-    FuturesCodeEntry e = {};
-    std::snprintf(e.code, sizeof e.code, "cu%04u", i);
-    e.exchange = 'A';
-    e.last = 38000;
-    qh.push_back(e);
-  }
-  Bytes qhBlock = BuildFuturesCodeList(qh);
-  Bytes param = BuildFuturesCodeListParam(1000);
-  FuturesNameTable names;
-  DecodeFuturesCodeList(list, qhBlock, param, names, flags);
-}
-
-double Now() {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+using benchmaster::NowNs;
 
 // The decoder against a straight loop, in the same run, that is handed each
 // entry's record and writes the same fields: DecodeNs and LoopNs per message,
 // DecodeX the one over the other (the fastest rounds of each).
 void BM_ForexRealtime300(benchmark::State& state) {
   CSecurityList list;
-  FillMaster(list);
+  FillMasterList(list);
   std::vector<ForexRealtimeEntry> entries;
   for (uint32_t i = 0; i < 300; ++i) entries.push_back({20000 + (i * 7) % 1000, 12000 + (int32_t)i, 12010 + (int32_t)i});
   Bytes block = BuildForexRealtime(kT0, entries);
@@ -66,9 +39,9 @@ void BM_ForexRealtime300(benchmark::State& state) {
   }
   double decode = 1e300, loop = 1e300;
   for (auto _ : state) {
-    const double t0 = Now();
+    const double t0 = NowNs();
     benchmark::DoNotOptimize(DecodeForexRealtime(list, block, 300));
-    const double t1 = Now();
+    const double t1 = NowNs();
     const int32_t time = feedwire::GetI32(block.data(), 0);
     for (int i = 0; i < 300; ++i) {
       ForexRealtimeEntry e = ReadForexRealtimeEntry(block.data() + kForexRealtimeHeaderSize + i * kForexRealtimeEntrySize);
@@ -82,7 +55,7 @@ void BM_ForexRealtime300(benchmark::State& state) {
       if (q.last < q.low) q.low = q.last;
       benchmark::DoNotOptimize(r->GetTickArray().GetSize() + r->GetMinuteArray().GetSize());
     }
-    const double t2 = Now();
+    const double t2 = NowNs();
     decode = std::fmin(decode, t1 - t0);
     loop = std::fmin(loop, t2 - t1);
   }
@@ -95,7 +68,7 @@ BENCHMARK(BM_ForexRealtime300);
 
 void BM_FuturesRealtime300(benchmark::State& state) {
   CSecurityList list;
-  FillMaster(list);
+  FillMasterList(list);
   std::vector<FuturesRealtimeEntry> entries(300);
   for (uint32_t i = 0; i < 300; ++i) {
     std::snprintf(entries[i].code, sizeof entries[i].code, "cu%04u", (i * 7) % 1000);

@@ -5,12 +5,11 @@
 // appends to a record array after a copy against appends to a fresh one.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "market/FeedDecoders.h"
+#include "market/bench/BenchMasterList.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedWire.h"
 
@@ -18,34 +17,12 @@ using namespace feedpayload;
 
 namespace {
 
-const int32_t kT0 = 1129615200;  // 2005-10-18 14:00 in China
+using benchmaster::FillMasterList;
+using benchmaster::kT0;
+
 const uint32_t kLargest = 65535;
 
-double Now() {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void FillMaster(CSecurityList& list) {
-  FeedLinkFlags flags;
-  std::vector<ForexCodeEntry> fx;
-  for (uint32_t i = 0; i < 1000; ++i) {
-    ForexCodeEntry e = {};
-    e.code = 20000 + i;
-    std::snprintf(e.name, sizeof e.name, "FX%u", e.code);
-    fx.push_back(e);
-  }
-  DecodeForexCodeList(list, BuildForexCodeList(kT0, fx), flags);
-  std::vector<FuturesCodeEntry> qh;
-  for (uint32_t i = 0; i < 1000; ++i) {
-    FuturesCodeEntry e = {};
-    std::snprintf(e.code, sizeof e.code, "cu%04u", i);
-    e.exchange = 'A';
-    e.last = 38000;
-    qh.push_back(e);
-  }
-  FuturesNameTable names;
-  DecodeFuturesCodeList(list, BuildFuturesCodeList(qh), BuildFuturesCodeListParam(1000), names, flags);
-}
+using benchmaster::NowNs;
 
 CSecurity* Record(CSecurityList& list, const char* code) {
   int index = -1;
@@ -61,7 +38,7 @@ void Report(benchmark::State& state, double decode, double loop) {
 // A reply of 65,535 minutes for one security that held none.
 void BM_MinuteReply65535(benchmark::State& state) {
   CSecurityList list;
-  FillMaster(list);
+  FillMasterList(list);
   std::vector<uint32_t> prices(kLargest);
   for (uint32_t i = 0; i < kLargest; ++i) prices[i] = 12000 + i % 97;
   const uint32_t start = (uint32_t)kT0 - 60 * kLargest;
@@ -72,9 +49,9 @@ void BM_MinuteReply65535(benchmark::State& state) {
   double decode = 1e300, loop = 1e300;
   for (auto _ : state) {
     minutes.RemoveAll();
-    const double t0 = Now();
+    const double t0 = NowNs();
     benchmark::DoNotOptimize(DecodeForexMinutes(list, w, l));
-    const double t1 = Now();
+    const double t1 = NowNs();
     const uint8_t* block = w.data();
     const uint32_t first = feedwire::GetU32(block, 0);
     const uint32_t n = feedwire::GetU16(block, 4);
@@ -85,7 +62,7 @@ void BM_MinuteReply65535(benchmark::State& state) {
       m.price = (float)feedwire::GetU32(block, kForexMinutesHeaderSize + i * kForexMinuteEntrySize) * 0.0001f;
     }
     benchmark::DoNotOptimize(plain.data());
-    const double t2 = Now();
+    const double t2 = NowNs();
     decode = std::fmin(decode, t1 - t0);
     loop = std::fmin(loop, t2 - t1);
   }
@@ -104,16 +81,16 @@ struct PlainQuote {
 // A live message of 65,535 entries across the forex half of the list.
 void BM_LiveMessage65535(benchmark::State& state) {
   CSecurityList list;
-  FillMaster(list);
+  FillMasterList(list);
   std::vector<ForexRealtimeEntry> entries(kLargest);
   for (uint32_t i = 0; i < kLargest; ++i) entries[i] = {20000 + (i * 7) % 1000, 12000 + (int32_t)(i % 50), 12010};
   Bytes w = BuildForexRealtime(kT0, entries);
   std::vector<PlainQuote> plain(1000);
   double decode = 1e300, loop = 1e300;
   for (auto _ : state) {
-    const double t0 = Now();
+    const double t0 = NowNs();
     benchmark::DoNotOptimize(DecodeForexRealtime(list, w, (int32_t)kLargest));
-    const double t1 = Now();
+    const double t1 = NowNs();
     const uint8_t* block = w.data();
     const int32_t time = feedwire::GetI32(block, 0);
     for (uint32_t i = 0; i < kLargest; ++i) {
@@ -127,7 +104,7 @@ void BM_LiveMessage65535(benchmark::State& state) {
       if (q.last < q.low) q.low = q.last;
     }
     benchmark::DoNotOptimize(plain.data());
-    const double t2 = Now();
+    const double t2 = NowNs();
     decode = std::fmin(decode, t1 - t0);
     loop = std::fmin(loop, t2 - t1);
   }
@@ -140,7 +117,7 @@ BENCHMARK(BM_LiveMessage65535)->Unit(benchmark::kMicrosecond);
 // holds 65,535 minutes, and each entry sets the newest.
 void BM_LiveMessage65535IntoHeldMinutes(benchmark::State& state) {
   CSecurityList list;
-  FillMaster(list);
+  FillMasterList(list);
   std::vector<uint32_t> prices(kLargest);
   for (uint32_t i = 0; i < kLargest; ++i) prices[i] = 12000 + i % 97;
   DecodeForexMinutes(list, BuildForexMinutes((uint32_t)kT0 - 60 * kLargest, prices), BuildForexCodeBlock(20007));
@@ -154,9 +131,9 @@ void BM_LiveMessage65535IntoHeldMinutes(benchmark::State& state) {
   double decode = 1e300, loop = 1e300;
   for (auto _ : state) {
     held = original;
-    const double t0 = Now();
+    const double t0 = NowNs();
     benchmark::DoNotOptimize(DecodeForexRealtime(list, w, (int32_t)kLargest));
-    const double t1 = Now();
+    const double t1 = NowNs();
     const uint8_t* block = w.data();
     const int32_t time = feedwire::GetI32(block, 0);
     for (uint32_t i = 0; i < kLargest; ++i) {
@@ -172,7 +149,7 @@ void BM_LiveMessage65535IntoHeldMinutes(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(plainMinutes.data());
     benchmark::DoNotOptimize(&plain);
-    const double t2 = Now();
+    const double t2 = NowNs();
     decode = std::fmin(decode, t1 - t0);
     loop = std::fmin(loop, t2 - t1);
   }
@@ -197,10 +174,10 @@ void BM_AppendsAfterCopy(benchmark::State& state) {
       const bool copy = (side == 0) == copyFirst;
       CMinuteArray a;
       if (copy) a.Copy(ten);
-      const double t0 = Now();
+      const double t0 = NowNs();
       for (uint32_t i = 0; i < kLargest; ++i) a.Add(m);
       benchmark::DoNotOptimize(a.GetData());
-      const double took = Now() - t0;
+      const double took = NowNs() - t0;
       double& best = copy ? copied : fresh;
       best = std::fmin(best, took);
     }

@@ -2,6 +2,7 @@
 // writers the quote server uses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -241,6 +242,72 @@ TEST_F(FeedDecodersTest, ForexTicksAndMinutesThenLiveExtension) {
   EXPECT_EQ(Rec("114")->GetTickArray().GetSize(), 3);
   ASSERT_EQ(m.GetSize(), 2) << "a time in the last minute updates that minute";
   EXPECT_FLOAT_EQ(m.ElementAt(1)->price, 1.204f);
+}
+
+// A minute reply ends as if its records had been appended to those held and the
+// whole array then sorted and cleaned, whether it comes in order or not, into an
+// empty array or one that already holds minutes.
+TEST_F(FeedDecodersTest, MinuteRepliesEndSortedAndCleaned) {
+  using Minutes = std::vector<std::pair<int32_t, float>>;  // time, price
+  struct Case {
+    const char* what;
+    Minutes held;
+    Minutes reply;  // futures: any times; forex: 60 s apart from the first
+    bool forex;
+  } cases[] = {
+      {"forex in order into none", {}, {{kT0, 1.2}, {0, 1.3}, {0, 1.25}}, true},
+      {"forex with a minute without a price", {}, {{kT0, 1.2}, {0, 0}, {0, 1.25}}, true},
+      {"forex whose times pass the largest time", {}, {{0x7fffff80, 1.2}, {0, 1.3}, {0, 1.4}, {0, 1.5}}, true},
+      {"forex into held minutes", {{kT0 + 600, 2}, {kT0 + 30, 3}}, {{kT0, 1.2}, {0, 1.3}}, true},
+      {"futures in order into none", {}, {{kT0, 38000}, {kT0 + 60, 38010}, {kT0 + 120, 38020}}, false},
+      {"futures out of order", {}, {{kT0 + 120, 38020}, {kT0, 38000}, {kT0 + 60, 38010}}, false},
+      {"futures repeating a minute", {}, {{kT0, 38000}, {kT0, 38005}, {kT0 + 60, 38010}}, false},
+      {"futures with a price of 0", {}, {{kT0, 38000}, {kT0 + 60, 0}, {kT0 + 120, 38020}}, false},
+      {"futures with a time before 1970", {}, {{kT0, 38000}, {-60, 38010}}, false},
+      {"futures without a time", {}, {{0, 38000}, {kT0, 38010}}, false},
+      {"futures into held minutes", {{kT0 + 600, 2}, {kT0 - 600, 0}}, {{kT0, 38000}, {kT0 + 60, 38010}}, false},
+      {"futures after held minutes", {{kT0 - 60, 2}}, {{kT0, 38000}, {kT0 + 60, 38010}}, false},
+  };
+  for (const Case& c : cases) {
+    Fill();
+    CSecurity* r = Rec(c.forex ? "114" : "cu0601");
+    CMinuteArray& minutes = r->GetMinuteArray();
+    CMinuteArray expected;
+    for (const auto& h : c.held) {
+      MinuteRecord m = {1, h.first, 0, 0, h.second, 0, 0};
+      minutes.Add(m);
+      expected.Add(m);
+    }
+    if (c.forex) {
+      std::vector<uint32_t> prices;
+      for (size_t i = 0; i < c.reply.size(); ++i) {
+        prices.push_back((uint32_t)std::lround(c.reply[i].second * 10000));
+        MinuteRecord m = {1, (int32_t)((uint32_t)c.reply[0].first + 60 * (uint32_t)i), 0, 0, prices.back() * 0.0001f, 0, 0};
+        expected.Add(m);
+      }
+      ASSERT_EQ(DecodeForexMinutes(list, BuildForexMinutes((uint32_t)c.reply[0].first, prices), BuildForexCodeBlock(114)), 1)
+          << c.what;
+    } else {
+      std::vector<FuturesMinuteEntry> entries;
+      for (const auto& e : c.reply) {
+        entries.push_back({(uint32_t)e.first, (uint32_t)e.second, 100});
+        if (e.first != 0) expected.Add(MinuteRecord{1, e.first, 0, 0, e.second, 100, 0});
+      }
+      uint8_t l[kFuturesSeriesParamSize];
+      FuturesSeriesParam p = {};
+      std::strcpy(p.code, "cu0601");
+      p.count = (uint32_t)entries.size();
+      WriteFuturesSeriesParam(l, p);
+      ASSERT_EQ(DecodeFuturesMinutes(list, BuildFuturesMinutes(entries), Part(l, sizeof l)), 1) << c.what;
+    }
+    expected.SortByTime();
+    expected.Clean();
+    ASSERT_EQ(minutes.GetSize(), expected.GetSize()) << c.what;
+    for (int i = 0; i < expected.GetSize(); ++i) {
+      EXPECT_EQ(minutes.GetAt(i).time, expected.GetAt(i).time) << c.what << ", minute " << i;
+      EXPECT_FLOAT_EQ(minutes.GetAt(i).price, expected.GetAt(i).price) << c.what << ", minute " << i;
+    }
+  }
 }
 
 TEST_F(FeedDecodersTest, FuturesTicksReplaceAndComputeSignedVolumeChanges) {
