@@ -19,6 +19,8 @@
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/FeedWire.h"
 #include "platform/quotefeed/QuoteClient.h"
+#include "tests/support/ControlPort.h"
+#include "tests/support/QuoteServerPorts.h"
 
 using namespace feedpayload;
 using feedwire::GetU16;
@@ -26,44 +28,14 @@ using feedwire::GetU32;
 
 namespace {
 
-int PortIn(const char* variable, const char* name) {
-  const char* env = std::getenv(variable);
-  if (!env) return 0;
-  std::string all = env, key = std::string(name) + ":";
-  size_t at = 0;
-  while (at < all.size()) {
-    size_t end = all.find(',', at);
-    std::string item = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (item.compare(0, key.size(), key) == 0) return std::atoi(item.c_str() + key.size());
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return 0;
-}
-
-int Port(const char* name) { return PortIn("QUOTEFEED_PORTS", name); }
-int ProxyPort(const char* name) { return PortIn("QUOTEFEED_PROXIES", name); }
+int Port(const char* name) { return zolttest::QuoteServerPort(name); }
+int ProxyPort(const char* name) { return zolttest::TestProxyPort(name); }
 
 // The number of tunnels the test proxy has opened through its port `name`, from its
 // control port; -1 when it cannot be asked.
 int Tunnels(const char* name) {
-  WSADATA wsa;
-  WSAStartup(MAKEWORD(2, 2), &wsa);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons((u_short)ProxyPort("control-stats"));
-  addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-  std::string text;
-  if (s != INVALID_SOCKET && connect(s, (sockaddr*)&addr, sizeof addr) == 0) {
-    char buf[512];
-    int n;
-    while ((n = recv(s, buf, sizeof buf, 0)) > 0) text.append(buf, (size_t)n);
-  }
-  if (s != INVALID_SOCKET) closesocket(s);
-  WSACleanup();
+  std::string text = "\n" + zolttest::AskControlPort(ProxyPort("control-stats"), "", true);
   std::string key = std::string("\n") + name + " ";
-  text = "\n" + text;
   size_t at = text.find(key);
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
 }
@@ -571,27 +543,6 @@ TEST_F(FeedLinkTest, UnusableProxySettingsConnectDirectly) {
 
 namespace {
 
-// One order to the quote server's control port, and its answer.
-std::string Order(const std::string& line) {
-  WSADATA wsa;
-  WSAStartup(MAKEWORD(2, 2), &wsa);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons((u_short)Port("control-ok"));
-  addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-  std::string reply;
-  if (s != INVALID_SOCKET && connect(s, (sockaddr*)&addr, sizeof addr) == 0) {
-    std::string text = line + "\n";
-    send(s, text.data(), (int)text.size(), 0);
-    char c;
-    while (recv(s, &c, 1, 0) == 1 && c != '\n') reply += c;
-  }
-  if (s != INVALID_SOCKET) closesocket(s);
-  WSACleanup();
-  return reply;
-}
-
 // The control port answers while this thread waits for it; the test window's
 // messages wait meanwhile, as a busy terminal's would.
 struct PendingOrder {
@@ -599,7 +550,7 @@ struct PendingOrder {
   HANDLE thread = nullptr;
   static DWORD WINAPI Main(void* p) {
     PendingOrder* o = (PendingOrder*)p;
-    o->reply = Order(o->line);
+    o->reply = zolttest::QuoteServerOrder(o->line);
     return 0;
   }
   void Start(const std::string& l) {
