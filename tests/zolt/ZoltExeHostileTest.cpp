@@ -22,6 +22,7 @@
 
 #include "platform/quotefeed/server/HostileFrames.h"
 #include "platform/quotefeed/server/MarketSim.h"
+#include "tests/support/ControlPort.h"
 #include "tests/support/QuoteServerPorts.h"
 #include "tests/zolt/ZoltExeSupport.h"
 #include "zolt/res/resource.h"
@@ -50,26 +51,7 @@ void WriteText(const std::string& path, const std::string& text) {
   std::fclose(f);
 }
 
-// One order to the quote server's control port, and its answer.
-std::string Order(const std::string& line) {
-  WSADATA wsa;
-  WSAStartup(MAKEWORD(2, 2), &wsa);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons((u_short)Port("control-ok"));
-  addr.sin_addr.s_addr = inet_addr("127.0.0.1");
-  std::string reply;
-  if (s != INVALID_SOCKET && connect(s, (sockaddr*)&addr, sizeof addr) == 0) {
-    std::string text = line + "\n";
-    send(s, text.data(), (int)text.size(), 0);
-    char c;
-    while (recv(s, &c, 1, 0) == 1 && c != '\n') reply += c;
-  }
-  if (s != INVALID_SOCKET) closesocket(s);
-  WSACleanup();
-  return reply;
-}
+std::string Order(const std::string& line) { return zolttest::QuoteServerOrder(line); }
 
 int OrderCount(const std::string& line) {
   std::string r = Order(line);
@@ -215,18 +197,33 @@ class ZoltExeHostile : public ::testing::Test {
     return s.read && s.forexLinked && s.futuresLinked;
   }
 
-  // As a user would after a lost link: 连接服务器 when the selection is not up
-  // already, then 登录; true once both links are up again.
-  bool LogIn() {
+  // As a user would: at the start the server selection the terminal opens by
+  // itself; after a lost link 连接服务器 when the selection is not up already; then
+  // 登录. True once both links are up again.
+  bool LogIn(bool atStart = false) {
     HWND select = nullptr;
-    if (!WaitFor([&] { return (select = FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN)) != nullptr; }, 500)) {
+    auto shown = [&] { return (select = FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN)) != nullptr; };
+    if (atStart) {
+      // Not asked for: on a slow machine the start-up's own opening would come
+      // after the click and show the selection again over the log-in.
+      if (!WaitFor(shown, 30000)) return false;
+    } else if (!WaitFor(shown, 500)) {
       PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(ID_CONNECT_SERVER, 0), 0);
-      if (!WaitFor([&] { return (select = FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN)) != nullptr; }, 10000))
-        return false;
+      if (!WaitFor(shown, 10000)) return false;
     }
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(GetDlgItem(select, IDC_LOGIN), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
-    return WaitFor([&] { return LoggedIn(); }, 20000);
+    // Posted: a click sent with a time-out is dropped unsent while the terminal
+    // counts as hung, as it may for a moment on a loaded machine.
+    PostMessageA(select, WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), (LPARAM)GetDlgItem(select, IDC_LOGIN));
+    if (WaitFor([&] { return LoggedIn(); }, 20000)) return true;
+    // Where it stands, for the failure's message.
+    TerminalState s = Dump();
+    std::printf("log-in not done: dump %s, forex %d, futures %d, selection %s, connect dialog %s, %u boxes\n",
+                s.read ? "read" : "not read", s.forexLinked, s.futuresLinked,
+                FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN) ? "shown" : "hidden",
+                FindDialogWithItem(m_pi.dwProcessId, IDC_CONNECT_PROGRESS) ? "shown" : "hidden",
+                (unsigned)MessageBoxes(m_pi.dwProcessId).size());
+    for (const auto& b : MessageBoxes(m_pi.dwProcessId)) std::printf("box: %s\n", b.second.c_str());
+    return false;
   }
 
   // Waits for the boxes that name the links expected to be lost, checks that no
@@ -291,7 +288,7 @@ class ZoltExeHostile : public ::testing::Test {
 
 // Each test starts the terminal, logs in and has the watchdog watch it.
 TEST_F(ZoltExeHostile, EveryFrameThatDoesNotFitEndsItsLinkAndNothingElse) {
-  ASSERT_TRUE(LogIn()) << "the first log-in";
+  ASSERT_TRUE(LogIn(true)) << "the first log-in";
   m_watchdog.Start(m_main, m_pi.hProcess);
   int forexCases = OrderCount("forex count"), futuresCases = OrderCount("futures count");
   ASSERT_GT(forexCases, 60);
@@ -318,7 +315,7 @@ TEST_F(ZoltExeHostile, EveryFrameThatDoesNotFitEndsItsLinkAndNothingElse) {
 }
 
 TEST_F(ZoltExeHostile, FramesAsLargeAsTheirCountsAreTakenInWithoutAFreeze) {
-  ASSERT_TRUE(LogIn()) << "the first log-in";
+  ASSERT_TRUE(LogIn(true)) << "the first log-in";
   m_watchdog.Start(m_main, m_pi.hProcess);
   m_watchdog.SetPhase("large frames");
   TerminalState before = Dump();
@@ -349,7 +346,7 @@ TEST_F(ZoltExeHostile, FramesAsLargeAsTheirCountsAreTakenInWithoutAFreeze) {
 }
 
 TEST_F(ZoltExeHostile, ThreeThousandLinkErrorsShowOneBoxPerLink) {
-  ASSERT_TRUE(LogIn()) << "the first log-in";
+  ASSERT_TRUE(LogIn(true)) << "the first log-in";
   m_watchdog.Start(m_main, m_pi.hProcess);
   for (bool forex : {true, false}) {
     std::string what = forex ? "forex link errors" : "futures link errors";
@@ -370,7 +367,7 @@ TEST_F(ZoltExeHostile, ThreeThousandLinkErrorsShowOneBoxPerLink) {
 }
 
 TEST_F(ZoltExeHostile, FloodingKeepsItAnsweringWithinItsMemory) {
-  ASSERT_TRUE(LogIn()) << "the first log-in";
+  ASSERT_TRUE(LogIn(true)) << "the first log-in";
   m_watchdog.Start(m_main, m_pi.hProcess);
   m_watchdog.SetPhase("flood");
   const std::string flood = "flood " + std::to_string(FloodSeconds());

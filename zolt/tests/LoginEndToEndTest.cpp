@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "market/FeedDecoders.h"
 #include "market/SecurityList.h"
 #include "platform/quotefeed/FeedPayload.h"
 #include "platform/quotefeed/QuoteMessages.h"
@@ -207,6 +208,26 @@ Shot ExpectDrawnDialog(HWND dlg, const char* png) {
   return shot;
 }
 
+// The system's libraries, which also give the sizes of the blocks a test hands the
+// terminal as if a library had posted them.
+class CLibrariesHoldingBlocks : public IQuoteLibraries {
+ public:
+  explicit CLibrariesHoldingBlocks(IQuoteLibraries* system) : m_system(system) {}
+  void Hold(const feedpayload::Bytes& block) { m_held[block.data()] = block.size(); }
+  int Forex(int command, void* block) override { return m_system->Forex(command, block); }
+  int Futures(int command, void* block) override { return m_system->Futures(command, block); }
+  bool StartForexConnect(void* record) override { return m_system->StartForexConnect(record); }
+  bool IsForexConnectInFlight() override { return m_system->IsForexConnectInFlight(); }
+  size_t BlockSize(bool forex, const void* address) override {
+    auto found = m_held.find(address);
+    return found != m_held.end() ? found->second : m_system->BlockSize(forex, address);
+  }
+
+ private:
+  IQuoteLibraries* m_system;
+  std::map<const void*, size_t> m_held;
+};
+
 bool Recorded(const char* text) {
   for (const CString& m : AfxTestRecordedMessages())
     if (m == CString(text)) return true;
@@ -393,7 +414,18 @@ TEST_F(LoginEndToEnd, RefusedLogInTellsTheUserAndReopensTheServerSelection) {
   cu.last = cu.prevSettlement = 38000;
   feedpayload::Bytes late = feedpayload::BuildFuturesCodeList({cu});
   feedpayload::Bytes count = feedpayload::BuildFuturesCodeListParam(1);
+  // Whole, as a library would hand it: taken in, it fills a list.
+  CSecurityList scratch;
+  FuturesNameTable names;
+  FeedLinkFlags flags;
+  ASSERT_GE(DecodeFuturesCodeList(scratch, late, count, names, flags), 0);
+  ASSERT_EQ(scratch.GetSize(), 1);
+  CLibrariesHoldingBlocks libraries(GetSystemQuoteLibraries());
+  libraries.Hold(late);
+  libraries.Hold(count);
+  GetFeedAdapter().SetLibraries(&libraries);
   frame->SendMessage(WM_FUTURES_CODELIST, (WPARAM)late.data(), (LPARAM)count.data());
+  GetFeedAdapter().SetLibraries(GetSystemQuoteLibraries());
   EXPECT_FALSE(frame->IsFuturesLinked());
   EXPECT_EQ(Rec("cu0601"), nullptr);
   EXPECT_EQ(GetSecurityList().GetSize(), 0);
