@@ -13,6 +13,7 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/StateDump.h"
+#include "zolt/views/GraphView.h"
 #include "zolt/views/HistoryListView.h"
 #include "zolt/views/RealTimeView.h"
 #include "zolt/views/SListView.h"
@@ -72,6 +73,15 @@ LRESULT CMainFrame::OnStateDump(WPARAM wParam, LPARAM) {
     char line[96];
     std::snprintf(line, sizeof line, "realtime\t%d\t%d\t%d\t%s\n", pane.GetMode(), pane.GetCursorIndex(),
                   pane.GetFirstTradeShown(), pane.GetSecurity().GetCode());
+    text += line;
+  }
+  if (CGraphView* pGraph = DYNAMIC_DOWNCAST(CGraphView, GetGraphView())) {
+    CChart& chart = pGraph->GetChart();
+    char line[256];
+    std::snprintf(line, sizeof line, "graph\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%u\t%d\t%s\n", chart.GetCycle(),
+                  chart.GetStyle(), chart.GetAxisMode(), chart.GetBarStep(), chart.GetFirstVisible(),
+                  chart.GetLastVisible(), chart.GetCursor(), chart.GetInfoWindow() ? 1 : 0, pGraph->GetArmedTool(),
+                  pGraph->GetToolCount(), chart.GetSecurity().GetCode());
     text += line;
   }
   CString path = GetAppSettings().GetHomeDir() + kStateDumpFile;

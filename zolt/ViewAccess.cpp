@@ -8,6 +8,7 @@
 #include "zolt/res/resource.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/views/BaseView.h"
+#include "zolt/views/GraphView.h"
 #include "zolt/views/HistoryListView.h"
 #include "zolt/views/RealTimeView.h"
 #include "zolt/views/SListView.h"
@@ -17,7 +18,7 @@ namespace {
 // In the order of ZoltView.
 CRuntimeClass* const kViewClasses[] = {
     RUNTIME_CLASS(CSListView),
-    nullptr,  // K-line chart
+    RUNTIME_CLASS(CGraphView),
     RUNTIME_CLASS(CRealTimeView),
     RUNTIME_CLASS(CHistoryListView),
     RUNTIME_CLASS(CBaseView),

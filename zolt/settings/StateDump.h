@@ -33,8 +33,10 @@ struct StateDumpFrame {
 // The main frame adds "view <kind of the active view>", "current <code>" of
 // the current security when there is one, "indicators <main chart's ids>
 // <sub-charts' ids>" (comma-separated), the cells of its list views
-// (FormatGridDump), and once the minute chart exists
-// "realtime <mode> <cursor> <first trade shown> <code>" of its first pane.
+// (FormatGridDump), once the minute chart exists "realtime <mode> <cursor>
+// <first trade shown> <code>" of its first pane, and while the K-line view
+// exists "graph <cycle> <style> <axis mode> <bar step> <first visible> <last
+// visible> <cursor> <panel shown> <armed tool> <tools> <code>".
 std::string FormatStateDump(const CSecurityList& list, const StateDumpFrame& frame, bool titles = true);
 
 // The cells of one grid, for tests that read a list view of the running
