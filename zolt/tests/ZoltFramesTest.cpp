@@ -281,13 +281,13 @@ TEST_F(ZoltFrames, ClosingAChildFrameKeepsTheDocument) {
 
 TEST_F(ZoltFrames, AViewStillToComeHasNoClassAndShowsNothing) {
   EXPECT_EQ(GetViewClass(ZoltView::kQuoteList), RUNTIME_CLASS(CSListView));
-  SetViewClass(ZoltView::kGraph, nullptr);
-  EXPECT_EQ(GetViewClass(ZoltView::kGraph), nullptr);
-  EXPECT_EQ(ActivateView(ZoltView::kGraph), 0);
+  SetViewClass(ZoltView::kMulti, nullptr);
+  EXPECT_EQ(GetViewClass(ZoltView::kMulti), nullptr);
+  EXPECT_EQ(ActivateView(ZoltView::kMulti), 0);
   EXPECT_EQ(ViewCount(), 0);
   EXPECT_EQ(ActivateView(ZoltView::kQuoteList), 1);
   EXPECT_TRUE(IsViewOf(doc->GetActiveView(), ZoltView::kQuoteList));
-  EXPECT_FALSE(IsViewOf(doc->GetActiveView(), ZoltView::kGraph));
+  EXPECT_FALSE(IsViewOf(doc->GetActiveView(), ZoltView::kMulti));
   EXPECT_EQ(GetQuoteListView(), doc->GetActiveView());
 }
 

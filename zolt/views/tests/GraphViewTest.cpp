@@ -862,10 +862,14 @@ TEST_F(GraphToolsTest, EachToolDrawsItsFigureWhereItsAnchorsFall) {
   DrawFigure(ID_TOOL_RECTANGLE, AtBar(b1 + 10, 130), AtBar(b2 + 20, 230));
   EXPECT_EQ(Graph()->GetToolCount(), 7);
   FullRepaint()->SavePng("graph_view_tools.png");
-  // Kept across a cycle and back.
+  // Kept across a cycle and a security, and back.
   Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PERIOD_WEEK, 0), 0);
   Pump();
   EXPECT_EQ(Graph()->GetToolCount(), 7);
+  Key(VK_NEXT);
+  EXPECT_STRNE(chart.GetSecurity().GetCode(), "1414");
+  EXPECT_EQ(Graph()->GetToolCount(), 7);
+  Key(VK_PRIOR);
   Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PERIOD_DAY, 0), 0);
   Pump();
   // 32799 clears them all.
@@ -1056,6 +1060,54 @@ TEST_F(GraphViewTest, WithoutAPrinterEachPrintCommandSaysSo) {
     EXPECT_STREQ((LPCTSTR)said[0], kNoPrinterMessage) << command;
   }
   AfxTestClearPrintTargets();
+}
+
+TEST_F(GraphToolsTest, FibonacciLinesShowAtThePressAlready) {
+  const int anchor = Graph()->GetChart().GetFirstVisible() + 4;
+  Arm(ID_TOOL_FIBONACCI);
+  const CPoint at = AtBar(anchor, 150);
+  ::PostMessageA(Graph()->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  Pump();
+  ASSERT_TRUE(Graph()->IsTracking());
+  std::unique_ptr<Rendering> screen = Screen();
+  const int x = Graph()->BarCentreX(anchor);
+  ASSERT_GE(x, 0);
+  EXPECT_GT(screen->CountPixels(CRect(x, pane.top, x + 1, pane.bottom), kMagenta), pane.Height() / 2)
+      << "the line at the anchor, in XOR over the chart";
+  ::PostMessageA(Graph()->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  EXPECT_EQ(Graph()->GetToolCount(), 1) << "placed at the press, kept without a move";
+}
+
+TEST_F(GraphViewTest, TheBackgroundIsTheChartColourAndAMarkerOpensTheInformationList) {
+  ShowLoaded("1414");
+  CGraphView* view = Graph();
+  CRect client;
+  view->GetClientRect(&client);
+  LRESULT erased = 0;
+  Rendering background(client.Width(), client.Height(),
+                       [&](CDC* dc) { erased = view->SendMessage(WM_ERASEBKGND, (WPARAM)dc->m_hDC, 0); });
+  EXPECT_EQ(erased, 1);
+  EXPECT_EQ(background.CountPixels(CRect(0, 0, client.Width(), client.Height()), GetAppSettings().GetColor(15)),
+            client.Width() * client.Height());
+
+  const std::vector<InfoMarker>& markers = view->GetChart().GetMarkers();
+  ASSERT_FALSE(markers.empty()) << "the feed's titles of 1414 fall on the shown bars";
+  const InfoMarker marker = markers.front();
+  const CPoint at = marker.rect.CenterPoint();
+  ::PostMessageA(view->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ::PostMessageA(view->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  CInfoListDlg& list = Frame()->GetInfoListDlg();
+  ASSERT_TRUE(IsPopupUp(list));
+  EXPECT_STREQ((LPCTSTR)list.GetCode(), "1414");
+  EXPECT_EQ(list.GetKind(), (int)CInfoListDlg::kKLineMarkers);
+  EXPECT_EQ(list.GetTitles().GetSize(), marker.records.GetSize());
+  // The chart's update hides it again.
+  ShowChartByCode("1414");
+  Pump();
+  EXPECT_FALSE(IsPopupUp(list));
+  ASSERT_TRUE(PumpUntil(15000, [] { return Settled(); }));
 }
 
 }  // namespace
