@@ -13,6 +13,7 @@
 
 #include "charts/Chart.h"
 #include "charts/ChartSettings.h"
+#include "charts/bench/BenchDayBars.h"
 #include "indicators/IndicatorTable.h"
 #include "market/MarketTime.h"
 #include "platform/classlib/win/ClassLibWin.h"
@@ -70,36 +71,14 @@ double Now() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
-// A seeded walk of day bars.
+// The benchmarks' day bars with a quote at the last one.
 CSecurity MakeSecurity() {
   CSecurity s;
   s.SetCode(kMarketSHQH, "cu0601");
   s.SetName("铜0601");
   s.SetShortName("CU0601");
   CKLineSeries& series = s.GetKLine(kCycleDay);
-  uint32_t state = 2463534242u;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return (state >> 8) * (1.0 / 16777216.0);
-  };
-  double close = 38000;
-  int32_t day = 946684800 - 8 * 3600;  // 2000-01-01 00:00 in China
-  for (int i = 0; i < kBars; ++i, day += 86400) {
-    const double open = close + (next() - 0.5) * 80;
-    close = std::max(1000.0, open + (next() - 0.5) * 600);
-    KLineBar bar = {};
-    bar.time = day;
-    bar.dateKey = (uint32_t)CMarketTime(day).GetDate();
-    bar.open = (float)open;
-    bar.close = (float)close;
-    bar.high = (float)(std::max(open, close) + next() * 200);
-    bar.low = (float)(std::min(open, close) - next() * 200);
-    bar.volume = (float)(1000 + next() * 9000);
-    bar.openInterest = (float)(50000 + i * 3);
-    series.Add(bar);
-  }
+  AddBenchDayBars(series, kBars);
   QuoteFields& q = s.GetQuote();
   q.prevClose = series.GetAt(kBars - 2)->close;
   q.last = q.open = series.GetAt(kBars - 1)->close;

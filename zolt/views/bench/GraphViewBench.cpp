@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "charts/bench/BenchDayBars.h"
 #include "indicators/IndicatorTable.h"
 #include "market/MarketTime.h"
 #include "market/SecurityList.h"
@@ -27,36 +28,21 @@ double Now() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
-// A seeded walk of day bars and of the day's trades.
+// The benchmarks' day bars and a seeded walk of the day's trades.
 CSecurity MakeSecurity() {
   CSecurity s;
   s.SetCode(kMarketSHQH, "cu0601");
   s.SetName("铜0601");
   s.SetShortName("CU0601");
   CKLineSeries& series = s.GetKLine(kCycleDay);
-  uint32_t state = 2463534242u;
+  AddBenchDayBars(series, kBars);
+  uint32_t state = 88172645u;
   auto next = [&state] {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
     return (state >> 8) * (1.0 / 16777216.0);
   };
-  double close = 38000;
-  int32_t day = 946684800 - 8 * 3600;
-  for (int i = 0; i < kBars; ++i, day += 86400) {
-    const double open = close + (next() - 0.5) * 80;
-    close = std::max(1000.0, open + (next() - 0.5) * 600);
-    KLineBar bar = {};
-    bar.time = day;
-    bar.dateKey = (uint32_t)CMarketTime(day).GetDate();
-    bar.open = (float)open;
-    bar.close = (float)close;
-    bar.high = (float)(std::max(open, close) + next() * 200);
-    bar.low = (float)(std::min(open, close) - next() * 200);
-    bar.volume = (float)(1000 + next() * 9000);
-    bar.openInterest = (float)(50000 + i * 3);
-    series.Add(bar);
-  }
   const KLineBar& lastBar = *series.GetAt(kBars - 1);
   double price = lastBar.open, high = price, low = price;
   for (int i = 0; i < kTicks; ++i) {
@@ -161,8 +147,9 @@ int main() {
          repaint.median * 1000, repaint.best * 1000, kRuns);
   printf("%-28s  %-40s  %7.2f ms  %7.2f ms  %5d\n", "graph_view_bench (Wine)", "GraphView/WM_USER+201 (copy, repaint)",
          update.median * 1000, update.best * 1000, kRuns);
-  printf("  %d bars shown of %d, %d trades; move/repaint %.3f (target <= 0.2), WM_USER+201 %.2f ms (target < 16)\n",
-         shown, kBars, kTicks, move.median / repaint.median, update.median * 1000);
+  printf("  %d bars shown of %d, %d trades; move/repaint %.3f (target <= 0.2), WM_USER+201 %.2f ms (target < 16), "
+         "WM_USER+201/repaint %.2f\n",
+         shown, kBars, kTicks, move.median / repaint.median, update.median * 1000, update.median / repaint.median);
   parent.DestroyWindow();
   return 0;
 }
