@@ -21,6 +21,7 @@
 
 #include "charts/Chart.h"
 #include "charts/ChartTool.h"
+#include "indicators/IndicatorTable.h"
 #include "market/FeedRequests.h"
 #include "market/KLineSeries.h"
 #include "market/SecurityList.h"
@@ -29,6 +30,7 @@
 #include "tests/support/PrintedPages.h"
 #include "tests/support/TestTerminal.h"
 #include "zolt/AppConfig.h"
+#include "zolt/IndicatorParamDlg.h"
 #include "zolt/MainFrame.h"
 #include "zolt/QuoteLibraries.h"
 #include "zolt/ViewAccess.h"
@@ -1108,6 +1110,40 @@ TEST_F(GraphViewTest, TheBackgroundIsTheChartColourAndAMarkerOpensTheInformation
   Pump();
   EXPECT_FALSE(IsPopupUp(list));
   ASSERT_TRUE(PumpUntil(15000, [] { return Settled(); }));
+}
+
+TEST_F(GraphViewTest, IndicatorParametersOpenOnThePricePanesFirstOverlay) {
+  ShowLoaded("1414");
+  CGraphView* view = Graph();
+  CDWordArray& overlays = GetAppSettings().GetMainChartIndicators();
+  CDWordArray kept;
+  kept.Copy(overlays);
+  const struct {
+    std::vector<int> overlays;
+    int selected;
+  } cases[] = {{{kIndicatorBOLL, kIndicatorMA}, kIndicatorBOLL}, {{}, -1}};
+  for (const auto& c : cases) {
+    overlays.RemoveAll();
+    for (int id : c.overlays) overlays.Add((DWORD)id);
+    int opened = 0, selected = -1;
+    AfxSetModalTestHandler([&](CWnd* modal) {
+      CIndicatorParamDlg* dialog = dynamic_cast<CIndicatorParamDlg*>(modal);
+      if (dialog != nullptr) {
+        ++opened;
+        HTREEITEM item = dialog->GetTree().GetSelectedItem();
+        selected = item != nullptr ? (int)dialog->GetTree().GetItemData(item) : 0;
+      }
+      ::PostMessageA(modal->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_INDICATOR_PARAMS, 0), 0);
+    AfxSetModalTestHandler(nullptr);
+    EXPECT_EQ(opened, 1) << c.selected;
+    // Without an overlay the dialog opens on no indicator of the view's choosing.
+    if (c.selected >= 0) {
+      EXPECT_EQ(selected, c.selected);
+    }
+  }
+  overlays.Copy(kept);
 }
 
 }  // namespace
