@@ -191,7 +191,9 @@ TEST(AdRunArea, TheAreaMustBeAPlainFileName) {
   for (const auto& c : cases) {
     CString name;
     EXPECT_EQ(AreaIndexName(c.area, name), c.name != nullptr) << c.area;
-    if (c.name) EXPECT_STREQ(name, c.name);
+    if (c.name) {
+      EXPECT_STREQ(name, c.name);
+    }
   }
 }
 
