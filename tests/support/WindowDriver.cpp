@@ -291,13 +291,14 @@ std::string RunWindowProbe(HANDLE process, const std::string& probePath, const s
   auto loadLibrary = (LPTHREAD_START_ROUTINE)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA");
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr);
   if (thread == nullptr) return std::string();
-  WaitForSingleObject(thread, 10000);
+  bool loaded = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
   CloseHandle(thread);
   WaitFor([&] { return GetFileAttributesA(dump.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
   // The probe unloads itself after writing; loaded again before that, it would
   // only gain a reference, never run, and stay loaded for good.
   WaitFor([&] { return !HasModule(process, probePath); }, 10000);
-  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  // A loader still at work may still read the path: then it is left to the process.
+  if (loaded) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   return ReadFile(dump);
 }
 

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,19 @@ struct Found {
   std::vector<HWND> lists, dates, listboxes;
 };
 
+// A message to a control, answered on the program's own thread within seconds
+// or not at all (0): a probe stuck in a send would never unload, and every later
+// probe would find it still loaded and do nothing.
+LRESULT Ask(HWND h, UINT message, WPARAM w, LPARAM l) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(h, message, w, l, SMTO_ABORTIFHUNG, 5000, &result)) return 0;
+  return (LRESULT)result;
+}
+
 std::string Text(HWND h) {
   char buf[512] = {0};
-  GetWindowTextA(h, buf, sizeof(buf));
+  Ask(h, WM_GETTEXT, sizeof(buf), (LPARAM)buf);
+  buf[sizeof(buf) - 1] = 0;
   return buf;
 }
 
@@ -63,9 +74,9 @@ std::string OwnerTitle(HWND h) {
 
 void DumpList(FILE* f, HWND list) {
   int id = GetDlgCtrlID(list);
-  HWND header = (HWND)SendMessageA(list, LVM_GETHEADER, 0, 0);
-  int cols = header ? (int)SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) : 0;
-  int rows = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  HWND header = (HWND)Ask(list, LVM_GETHEADER, 0, 0);
+  int cols = header ? (int)Ask(header, HDM_GETITEMCOUNT, 0, 0) : 0;
+  int rows = (int)Ask(list, LVM_GETITEMCOUNT, 0, 0);
   fprintf(f, "list\t%s\t%d\t%d\t%d\n", OwnerTitle(list).c_str(), id, rows, cols);
   for (int c = 0; c < cols; c++) {
     char buf[256] = {0};
@@ -73,7 +84,7 @@ void DumpList(FILE* f, HWND list) {
     col.mask = LVCF_TEXT;
     col.pszText = buf;
     col.cchTextMax = sizeof(buf);
-    SendMessageA(list, LVM_GETCOLUMNA, c, (LPARAM)&col);
+    Ask(list, LVM_GETCOLUMNA, c, (LPARAM)&col);
     fprintf(f, "column\t%d\t%d\t%s\n", id, c, buf);
   }
   for (int r = 0; r < rows; r++) {
@@ -81,9 +92,9 @@ void DumpList(FILE* f, HWND list) {
     item.mask = LVIF_IMAGE | LVIF_STATE;
     item.iItem = r;
     item.stateMask = (UINT)-1;
-    SendMessageA(list, LVM_GETITEMA, 0, (LPARAM)&item);
+    Ask(list, LVM_GETITEMA, 0, (LPARAM)&item);
     RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
-    SendMessageA(list, LVM_GETITEMRECT, r, (LPARAM)&bounds);
+    Ask(list, LVM_GETITEMRECT, r, (LPARAM)&bounds);
     fprintf(f, "row\t%d\t%d\t%d\t%u\t%ld,%ld,%ld,%ld", id, r, item.iImage, item.state, bounds.left, bounds.top,
             bounds.right, bounds.bottom);
     for (int c = 0; c < (cols > 0 ? cols : 1); c++) {
@@ -92,7 +103,7 @@ void DumpList(FILE* f, HWND list) {
       sub.iSubItem = c;
       sub.pszText = buf;
       sub.cchTextMax = sizeof(buf);
-      SendMessageA(list, LVM_GETITEMTEXTA, r, (LPARAM)&sub);
+      Ask(list, LVM_GETITEMTEXTA, r, (LPARAM)&sub);
       fprintf(f, "\t%s", buf);
     }
     fprintf(f, "\n");
@@ -101,14 +112,16 @@ void DumpList(FILE* f, HWND list) {
 
 void DumpListBox(FILE* f, HWND box) {
   int id = GetDlgCtrlID(box);
-  int n = (int)SendMessageA(box, LB_GETCOUNT, 0, 0);
-  fprintf(f, "listbox\t%s\t%d\t%d\t%d\t%d\n", OwnerTitle(box).c_str(), id, n, (int)SendMessageA(box, LB_GETCURSEL, 0, 0),
-          (int)SendMessageA(box, LB_GETTOPINDEX, 0, 0));
+  int n = (int)Ask(box, LB_GETCOUNT, 0, 0);
+  fprintf(f, "listbox\t%s\t%d\t%d\t%d\t%d\n", OwnerTitle(box).c_str(), id, n, (int)Ask(box, LB_GETCURSEL, 0, 0),
+          (int)Ask(box, LB_GETTOPINDEX, 0, 0));
   for (int i = 0; i < n; i++) {
-    int len = (int)SendMessageA(box, LB_GETTEXTLEN, i, 0);
-    std::string text(len > 0 ? (size_t)len + 1 : 1, '\0');
-    SendMessageA(box, LB_GETTEXT, i, (LPARAM)&text[0]);
-    fprintf(f, "lbitem\t%d\t%d\t%ld\t%s\n", id, i, (long)SendMessageA(box, LB_GETITEMDATA, i, 0), text.c_str());
+    int len = (int)Ask(box, LB_GETTEXTLEN, i, 0);
+    // Room to spare: the list may change between the two questions.
+    std::string text((len > 0 ? (size_t)len : 0) + 4096, '\0');
+    Ask(box, LB_GETTEXT, i, (LPARAM)&text[0]);
+    text.resize(strlen(text.c_str()));
+    fprintf(f, "lbitem\t%d\t%d\t%ld\t%s\n", id, i, (long)Ask(box, LB_GETITEMDATA, i, 0), text.c_str());
   }
 }
 
@@ -125,7 +138,7 @@ void DoRequests(const std::string& path, const Found& found) {
       st.wMonth = (WORD)(date / 100 % 100);
       st.wDay = (WORD)(date % 100);
       for (HWND h : found.dates)
-        if (GetDlgCtrlID(h) == id && IsWindowVisible(h)) SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
+        if (GetDlgCtrlID(h) == id && IsWindowVisible(h)) Ask(h, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
     }
   }
   fclose(in);
@@ -148,7 +161,7 @@ DWORD WINAPI Run(LPVOID) {
     for (HWND list : found.lists) DumpList(f, list);
     for (HWND date : found.dates) {
       SYSTEMTIME st = {};
-      if (SendMessageA(date, DTM_GETSYSTEMTIME, 0, (LPARAM)&st) == GDT_VALID)
+      if (Ask(date, DTM_GETSYSTEMTIME, 0, (LPARAM)&st) == GDT_VALID)
         fprintf(f, "date\t%s\t%d\t%04d%02d%02d\n", OwnerTitle(date).c_str(), GetDlgCtrlID(date), st.wYear, st.wMonth,
                 st.wDay);
     }
