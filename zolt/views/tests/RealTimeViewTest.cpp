@@ -440,6 +440,22 @@ TEST_F(RealTimeEndToEnd, ModesTradePagesAndSecuritySteps) {
   EXPECT_EQ(state.code, "1414");
 }
 
+TEST_F(RealTimeEndToEnd, EnterOpensTheKLineChartAndItsF5ComesBack) {
+  CRealTimeView* view = OpenFromQuoteList(kMarketJZWH, "1414");
+  ASSERT_NE(view, nullptr);
+  Key(view, VK_RETURN);
+  MinuteState state = Dump();
+  EXPECT_EQ(state.view, "graph");
+  CView* graph = doc->GetActiveView();
+  ASSERT_TRUE(IsViewOf(graph, ZoltView::kGraph));
+  ::PostMessageA(graph->m_hWnd, WM_KEYDOWN, VK_F5, 1);
+  Pump();
+  state = Dump();
+  EXPECT_EQ(state.view, "realtime");
+  EXPECT_EQ(state.code, "1414");
+  EXPECT_EQ(state.mode, 1);
+}
+
 // Reads the mapping a printed page set up: the mode, window and viewport extents.
 struct PageMapping {
   int mode = 0;
