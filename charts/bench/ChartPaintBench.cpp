@@ -14,6 +14,7 @@
 #include "charts/Chart.h"
 #include "charts/ChartSettings.h"
 #include "charts/bench/BenchDayBars.h"
+#include "charts/bench/PaintBenchSupport.h"
 #include "indicators/IndicatorTable.h"
 #include "market/MarketTime.h"
 #include "platform/classlib/win/ClassLibWin.h"
@@ -22,9 +23,12 @@
 namespace {
 
 const int kBars = 1650, kWidth = 1920, kHeight = 1080;
+using chartbench::Now;
+using chartbench::Time;
+using chartbench::Timing;
 
-// The classic scheme's chart colours; the rest white.
-class CBenchSettings : public IChartSettings {
+// The classic scheme's chart colours with the benchmark's five indicators.
+class CBenchSettings : public chartbench::CBenchSettings {
  public:
   CBenchSettings() {
     m_main.Add(kIndicatorMA);
@@ -33,23 +37,6 @@ class CBenchSettings : public IChartSettings {
     m_sub.Add(kIndicatorMACD);
     m_sub.Add(kIndicatorKDJ);
   }
-  COLORREF GetColor(int slot) override {
-    static const COLORREF chart[] = {0x000000, 0xA80000, 0x0000FF, 0x00FF00, 0xFFFF00, 0xFFFFFF, 0xE9F3F7,
-                                     0x7F7F00, 0x808080, 0x00FFFF, 0xFFFF00, 0xFFFFFF, 0x00FFFF, 0xFF54FF,
-                                     0xFF0000, 0x00FF00, 0xE9F3F7};
-    return slot >= 15 && slot <= 31 ? chart[slot - 15] : 0xFFFFFF;
-  }
-  CDWordArray& GetMainChartIndicators() override { return m_main; }
-  CDWordArray& GetSubChartIndicators() override { return m_sub; }
-  CIndicatorSet& GetIndicatorSet() override { return m_set; }
-  int GetPriceAdjustMode() override { return 1; }
-  void SetPriceAdjustMode(int) override {}
-  int GetChartViewMode() override { return 1; }
-  void SetChartViewMode(int) override {}
-
- private:
-  CDWordArray m_main, m_sub;
-  CIndicatorSet m_set;
 };
 
 class CBenchOwner : public IChartOwner {
@@ -63,13 +50,6 @@ class CBenchOwner : public IChartOwner {
  private:
   CWnd* m_window;
 };
-
-double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
 
 // The benchmarks' day bars with a quote at the last one.
 CSecurity MakeSecurity() {
@@ -213,26 +193,6 @@ Baseline BaselineOf(CChart& chart) {
     b.texts.push_back({POINT{2 + (i % 3) * 700, 20 + (i * 8) % 1040}, text});
   }
   return b;
-}
-
-struct Timing {
-  double mean = 0, best = 1e9;
-};
-
-template <class F>
-Timing Time(int runs, F f) {
-  Timing t;
-  double sum = 0;
-  for (int i = 0; i < runs; ++i) {
-    const double start = Now();
-    f();
-    ::GdiFlush();
-    const double d = Now() - start;
-    sum += d;
-    t.best = std::min(t.best, d);
-  }
-  t.mean = sum / runs;
-  return t;
 }
 
 }  // namespace
