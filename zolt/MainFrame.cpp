@@ -374,9 +374,13 @@ BOOL CMainFrame::IsGenieVisible() const {
   return m_wndGenieDlg.m_hWnd != nullptr && m_wndGenieDlg.IsWindowVisible();
 }
 
+void CMainFrame::HideGenie() {
+  if (m_wndGenieDlg.m_hWnd != nullptr) m_wndGenieDlg.ShowWindow(SW_HIDE);
+}
+
 void CMainFrame::OnSetFocus(CWnd* pOldWnd) {
   CGuiMDIFrame::OnSetFocus(pOldWnd);
-  if (m_wndGenieDlg.m_hWnd != nullptr) m_wndGenieDlg.ShowWindow(SW_HIDE);
+  HideGenie();
 }
 
 void CMainFrame::OnClose() {

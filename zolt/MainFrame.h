@@ -29,6 +29,8 @@ class CMainFrame : public CGuiMDIFrame {
   BOOL IsFuturesLinked() const { return m_bFuturesLinked; }
   // The keyboard genie's window is up (it takes the keys then).
   BOOL IsGenieVisible() const;
+  // Hides the keyboard genie: the frame and the K-line view do so when they take the focus.
+  void HideGenie();
   CGenieDlg& GetGenieDlg() { return m_wndGenieDlg; }
   CNewsBar& GetNewsBar() { return m_wndNewsBar; }
   // The pop-ups over the views. The charts fill and show the information list

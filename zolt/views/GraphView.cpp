@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CGraphView, CView)
   ON_WM_CREATE()
   ON_WM_KEYDOWN()
   ON_WM_ERASEBKGND()
+  ON_WM_SETFOCUS()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
@@ -170,6 +171,11 @@ BOOL CGraphView::OnEraseBkgnd(CDC* pDC) {
   GetClientRect(&rect);
   pDC->FillSolidRect(&rect, GetAppSettings().GetColor(kColorBackground));
   return TRUE;
+}
+
+void CGraphView::OnSetFocus(CWnd* pOldWnd) {
+  CView::OnSetFocus(pOldWnd);
+  if (CMainFrame* frame = GetMainFrame()) frame->HideGenie();
 }
 
 // ---- the mapping of the figures ----

@@ -57,6 +57,7 @@ class CGraphView : public CView, public IChartOwner, public IChartToolOwner {
   int OnCreate(LPCREATESTRUCT lpcs) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;

@@ -21,6 +21,7 @@
 
 #include "charts/Chart.h"
 #include "charts/ChartTool.h"
+#include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
 #include "market/FeedRequests.h"
 #include "market/KLineSeries.h"
@@ -29,6 +30,7 @@
 #include "tests/support/PngFile.h"
 #include "tests/support/PrintedPages.h"
 #include "tests/support/TestTerminal.h"
+#include "tests/support/UserInput.h"
 #include "zolt/AppConfig.h"
 #include "zolt/IndicatorParamDlg.h"
 #include "zolt/MainFrame.h"
@@ -75,6 +77,8 @@ struct Shared {
   int forexUpdates = 0, futuresUpdates = 0;
   // Replies to the counted requests that the frame received.
   int replies = 0;
+  // Double clicks that reached the K-line view from the system's input.
+  int doubleClicks = 0;
   CountingRequests requests;
 };
 Shared* g_shared = nullptr;
@@ -103,6 +107,10 @@ class GraphEnvironment : public ::testing::Environment {
     GetAppConfig().Load();
     ::CreateDirectoryA((g_shared->home + "DATA").c_str(), nullptr);
     zolttest::SetPumpObserver([](const MSG& m) {
+      if (m.message == WM_LBUTTONDBLCLK) {
+        CView* graph = GetGraphView();
+        if (graph != nullptr && m.hwnd == graph->GetSafeHwnd()) ++g_shared->doubleClicks;
+      }
       CMainFrame* frame = g_shared->terminal.frame;
       if (frame == nullptr || m.hwnd != frame->GetSafeHwnd()) return;
       if (m.message == WM_FOREX_REALTIME) ++g_shared->forexUpdates;
@@ -1144,6 +1152,205 @@ TEST_F(GraphViewTest, IndicatorParametersOpenOnThePricePanesFirstOverlay) {
     }
   }
   overlays.Copy(kept);
+}
+
+// ---- the panes' indicators and the keyboard genie ----
+
+// The owner of a chart made afresh for its picture: it lends the chart the
+// view's window, on which nothing is drawn, and does nothing when called.
+class FreshChartOwner : public IChartOwner {
+ public:
+  explicit FreshChartOwner(CWnd* window) : m_window(window) {}
+  CWnd* GetChartWindow() override { return m_window; }
+  void ShowInfoList(const char*, const CInfoArray&, int) override {}
+  void OpenIndicatorParameters(int) override {}
+  void SelectChartIndicator(int) override {}
+
+ private:
+  CWnd* m_window;
+};
+
+class GraphPanesTest : public GraphViewTest {
+ protected:
+  void SetUp() override {
+    GraphViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    savedMain.Copy(GetAppSettings().GetMainChartIndicators());
+    savedSub.Copy(GetAppSettings().GetSubChartIndicators());
+    savedKdjPeriod = GetAppSettings().GetIndicatorSet().m_kdj.m_nPeriod;
+    ShowLoaded("1414");
+    if (HasFatalFailure()) return;
+    // The figures of earlier tests would stand in front of the indicators.
+    Arm(ID_TOOL_CLEAR);
+  }
+  void TearDown() override {
+    AfxSetModalTestHandler(nullptr);
+    GetAppSettings().GetMainChartIndicators().Copy(savedMain);
+    GetAppSettings().GetSubChartIndicators().Copy(savedSub);
+    GetAppSettings().GetIndicatorSet().m_kdj.m_nPeriod = savedKdjPeriod;
+    if (CGraphView* view = Graph()) {
+      view->RecomputeIndicators();
+      view->SendMessage(WM_FOREX_REALTIME, 0, 0);
+    }
+    // The pointer leaves the frame, so no move the system makes up reaches the chart.
+    zolttest::MouseMoveTo(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+    Pump();
+    EXPECT_TRUE(PumpUntil(15000, [] { return Settled(); }));
+  }
+
+  static void SetLists(const std::vector<int>& overlays, const std::vector<int>& panes) {
+    CDWordArray& main = GetAppSettings().GetMainChartIndicators();
+    CDWordArray& sub = GetAppSettings().GetSubChartIndicators();
+    main.RemoveAll();
+    for (int id : overlays) main.Add((DWORD)id);
+    sub.RemoveAll();
+    for (int id : panes) sub.Add((DWORD)id);
+  }
+
+  // Points inside sub-pane 2, sub-pane 1 and the price pane (away from every
+  // marker, whose click would open the information list).
+  std::vector<CPoint> PanePoints() {
+    CChart& chart = Graph()->GetChart();
+    CPoint price = chart.GetPlotRect().CenterPoint();
+    while (chart.HitMarker(price) >= 0) price.x += 7;
+    return {chart.GetSubPaneRect(1).CenterPoint(), chart.GetSubPaneRect(0).CenterPoint(), price};
+  }
+
+  // The indicator selected in every parameter dialog the view opens, until the
+  // handler is removed; `act` may drive the dialog, which is cancelled after it.
+  void RecordDialogs(std::vector<int>* selected, const std::function<void(CIndicatorParamDlg&)>& act = nullptr) {
+    AfxSetModalTestHandler([selected, act](CWnd* modal) {
+      if (CIndicatorParamDlg* dialog = dynamic_cast<CIndicatorParamDlg*>(modal)) {
+        HTREEITEM item = dialog->GetTree().GetSelectedItem();
+        selected->push_back(item != nullptr ? (int)dialog->GetTree().GetItemData(item) : 0);
+        if (act) act(*dialog);
+      }
+      if (::IsWindow(modal->m_hWnd)) ::PostMessageA(modal->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+  }
+
+  // The chart as a chart made now draws it from the master list's security with
+  // the user's current parameters, in the view's period, style, scale, step and window.
+  std::unique_ptr<Rendering> Fresh() {
+    CChart& shown = Graph()->GetChart();
+    FreshChartOwner owner(Graph());
+    CChart chart;
+    chart.SetOwner(&owner);
+    chart.SetCycle(shown.GetCycle());
+    chart.SetStyle(shown.GetStyle());
+    chart.SetAxisMode(shown.GetAxisMode());
+    chart.SetInfoWindow(shown.GetInfoWindow());
+    EXPECT_TRUE(chart.SetBarStep(shown.GetBarStep()));
+    // Without the feed: the fresh chart asks for nothing.
+    IFeedRequests* feed = GetFeedRequests();
+    SetFeedRequests(nullptr);
+    EXPECT_TRUE(chart.LoadByCode(shown.GetSecurity().GetCode()));
+    chart.Reload(FALSE, 0);
+    SetFeedRequests(feed);
+    chart.SetWindow(shown.GetFirstVisible(), shown.GetLastVisible(), shown.GetCursor());
+    CRect client;
+    Graph()->GetClientRect(&client);
+    return std::unique_ptr<Rendering>(new Rendering(
+        client.Width(), client.Height(), [&](CDC* dc) { chart.Draw(dc, 0, 0, client.Width(), client.Height(), FALSE); }));
+  }
+
+  static int Differences(const Rendering& a, const Rendering& b, const CRect& in) {
+    int n = 0;
+    for (int y = in.top; y < in.bottom; ++y)
+      for (int x = in.left; x < in.right; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+  }
+
+  CDWordArray savedMain, savedSub;
+  int savedKdjPeriod = 0;
+};
+
+TEST_F(GraphPanesTest, ADoubleClickOnAPaneOpensTheDialogOnItsIndicator) {
+  const int kNotTried = -1;
+  HWND view = Graph()->GetSafeHwnd();
+  const struct {
+    std::vector<int> overlays, panes;
+    // What a double click on sub-pane 2, sub-pane 1 and the price pane
+    // opens: an indicator, 0 for no dialog, kNotTried for no click there.
+    int opened[3];
+  } cases[] = {
+      {{kIndicatorBOLL, kIndicatorMA}, {kIndicatorMACD, kIndicatorKDJ}, {kIndicatorKDJ, kIndicatorMACD, kIndicatorBOLL}},
+      // A pane without an entry of the list, and no overlay: no dialog.
+      {{}, {kIndicatorCCI}, {0, kNotTried, 0}},
+  };
+  for (const auto& c : cases) {
+    SetLists(c.overlays, c.panes);
+    Graph()->SendMessage(WM_FOREX_REALTIME, 0, 0);
+    Pump();
+    const std::vector<CPoint> points = PanePoints();
+    for (int pane = 0; pane < 3; ++pane) {
+      if (c.opened[pane] == kNotTried) continue;
+      std::vector<int> selected;
+      RecordDialogs(&selected);
+      // A real double click, through the system's input queue.
+      zolttest::BringToFront(Frame()->GetSafeHwnd(), view);
+      const POINT at = zolttest::ScreenPoint(view, points[pane].x, points[pane].y);
+      const int before = g_shared->doubleClicks;
+      zolttest::DoubleClickAt(at.x, at.y);
+      ASSERT_TRUE(PumpUntil(5000, [&] { return g_shared->doubleClicks > before; })) << "pane " << pane;
+      AfxSetModalTestHandler(nullptr);
+      if (c.opened[pane] == 0) {
+        EXPECT_TRUE(selected.empty()) << "pane " << pane;
+      } else {
+        ASSERT_EQ(selected.size(), 1u) << "pane " << pane;
+        EXPECT_EQ(selected[0], c.opened[pane]) << "pane " << pane;
+      }
+      EXPECT_FALSE(IsPopupUp(Frame()->GetInfoListDlg())) << "a double click away from the markers";
+    }
+  }
+}
+
+TEST_F(GraphPanesTest, AfterDoneTheViewShowsAChartComputedWithTheNewParameters) {
+  SetLists({kIndicatorMA}, {kIndicatorMACD, kIndicatorKDJ});
+  CGraphView* view = Graph();
+  view->SendMessage(WM_FOREX_REALTIME, 0, 0);
+  Pump();
+  CIndicatorKDJ& kdj = GetAppSettings().GetIndicatorSet().m_kdj;
+  ASSERT_NE(kdj.m_nPeriod, 20);
+  const CRect pane2 = view->GetChart().GetSubPaneRect(1);
+  std::unique_ptr<Rendering> before = Screen();
+  ASSERT_EQ(Differences(*before, *Fresh(), CRect(0, 0, before->Width(), before->Height())), 0)
+      << "the chart on the screen is the fresh one before the change";
+
+  std::vector<int> selected;
+  RecordDialogs(&selected, [](CIndicatorParamDlg& dialog) {
+    ASSERT_NE(dialog.GetPage(), nullptr);
+    ::SetWindowTextA(::GetDlgItem(dialog.GetPage()->m_hWnd, IDC_PARAM_KDJ_RSV), "20");
+    HWND done = ::GetDlgItem(dialog.m_hWnd, IDOK);
+    ::SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)done);
+  });
+  const CPoint at = pane2.CenterPoint();
+  view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+  AfxSetModalTestHandler(nullptr);
+  ASSERT_EQ(selected, std::vector<int>{kIndicatorKDJ});
+  ASSERT_EQ(kdj.m_nPeriod, 20) << "完成 stored the page";
+  // Read before any further message: the view repaints on 完成 itself, also
+  // where the dialog lay over it.
+  std::unique_ptr<Rendering> done = Screen();
+  std::unique_ptr<Rendering> fresh = Fresh();
+  const CRect all(0, 0, done->Width(), done->Height());
+  EXPECT_GT(Differences(*before, *done, pane2), 0) << "the new KDJ lines";
+  EXPECT_EQ(Differences(*done, *fresh, all), 0);
+  done->SavePng("graph_view_after_done.png");
+  Pump();
+  EXPECT_EQ(Differences(*Screen(), *fresh, all), 0) << "and stays so";
+}
+
+TEST_F(GraphPanesTest, TakingTheFocusHidesTheKeyboardGenie) {
+  CGraphView* view = Graph();
+  ASSERT_EQ(::GetFocus(), view->GetSafeHwnd());
+  // A letter typed with the chart in front opens the genie, which takes the keys.
+  Key('U');
+  ASSERT_TRUE(Frame()->IsGenieVisible());
+  ASSERT_EQ(::GetFocus(), Frame()->GetGenieDlg().GetEdit().GetSafeHwnd());
+  view->SetFocus();
+  EXPECT_FALSE(Frame()->IsGenieVisible());
+  EXPECT_EQ(::GetFocus(), view->GetSafeHwnd());
 }
 
 }  // namespace
