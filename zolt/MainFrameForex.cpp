@@ -53,6 +53,7 @@ LRESULT CMainFrame::OnForexRealtime(WPARAM wParam, LPARAM lParam) {
   Notify(GetQuoteListView(), WM_FOREX_REALTIME, wParam, lParam);
   Notify(GetRealTimeView(), WM_FOREX_REALTIME, wParam, lParam);
   Notify(GetGraphView(), WM_FOREX_REALTIME, wParam, lParam);
+  Notify(GetMultiView(), WM_FOREX_REALTIME, wParam, lParam);
   return 0;
 }
 
@@ -75,12 +76,14 @@ LRESULT CMainFrame::OnForexSnapshot(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnForexTicks(WPARAM wParam, LPARAM lParam) {
   if (DecodeForexTicks(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_FOREX_TICKS, wParam, lParam);
+  Notify(GetMultiView(), WM_FOREX_TICKS, wParam, lParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnForexMinutes(WPARAM wParam, LPARAM lParam) {
   if (DecodeForexMinutes(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetRealTimeView(), WM_FOREX_MINUTES, wParam, lParam);
+  Notify(GetMultiView(), WM_FOREX_MINUTES, wParam, lParam);
   return 0;
 }
 
@@ -88,6 +91,7 @@ LRESULT CMainFrame::OnForexKLines(WPARAM wParam, LPARAM lParam) {
   if (DecodeForexKLines(GetSecurityList(), W(wParam), L(lParam)) < 0) return 0;
   Notify(GetGraphView(), WM_FOREX_KLINES, wParam, lParam);
   Notify(GetHistoryListView(), WM_FOREX_KLINES, wParam, lParam);
+  Notify(GetMultiView(), WM_FOREX_KLINES, wParam, lParam);
   return 0;
 }
 

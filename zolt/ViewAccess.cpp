@@ -10,6 +10,7 @@
 #include "zolt/views/BaseView.h"
 #include "zolt/views/GraphView.h"
 #include "zolt/views/HistoryListView.h"
+#include "zolt/views/MultiView.h"
 #include "zolt/views/RealTimeView.h"
 #include "zolt/views/SListView.h"
 
@@ -22,7 +23,7 @@ CRuntimeClass* const kViewClasses[] = {
     RUNTIME_CLASS(CRealTimeView),
     RUNTIME_CLASS(CHistoryListView),
     RUNTIME_CLASS(CBaseView),
-    nullptr,  // multi-window view
+    RUNTIME_CLASS(CMultiView),
 };
 constexpr int kViewKinds = sizeof(kViewClasses) / sizeof(kViewClasses[0]);
 CRuntimeClass* g_standIns[kViewKinds] = {};

@@ -1,8 +1,6 @@
 // How the terminal's windows reach the application, its document, the main
 // frame and the views, and the helpers that make a security current and show a
-// view. A view is named by its kind: the kinds the terminal has are their
-// classes here, the ones still to come have none yet (asking for them finds
-// nothing and shows nothing).
+// view. A view is named by its kind, each kind its class here.
 #pragma once
 
 #include "platform/classlib/win/ClassLibWin.h"
@@ -21,10 +19,10 @@ enum class ZoltView {
   kMulti,        // the multi-window view
 };
 
-// The class of a kind of view; null while the terminal has no such view.
+// The class of a kind of view; null for a value that names no kind.
 CRuntimeClass* GetViewClass(ZoltView view);
-// Tests of the frames stand in their own classes for views still to come; null
-// gives a kind back its own class.
+// Tests of the frames stand in their own classes for a kind; null gives a kind
+// back its own class.
 void SetViewClass(ZoltView view, CRuntimeClass* pClass);
 // TRUE when pView is of that kind (its class or one derived from it).
 BOOL IsViewOf(const CObject* pView, ZoltView view);

@@ -15,6 +15,7 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/AppSettings.h"
+#include "zolt/views/MultiView.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -279,11 +280,12 @@ TEST_F(ZoltFrames, ClosingAChildFrameKeepsTheDocument) {
   EXPECT_EQ(ViewCount(), 1);
 }
 
-TEST_F(ZoltFrames, AViewStillToComeHasNoClassAndShowsNothing) {
-  EXPECT_EQ(GetViewClass(ZoltView::kQuoteList), RUNTIME_CLASS(CSListView));
+TEST_F(ZoltFrames, EveryKindOfViewHasItsClassAndANullClassShowsNothing) {
   SetViewClass(ZoltView::kMulti, nullptr);
-  EXPECT_EQ(GetViewClass(ZoltView::kMulti), nullptr);
-  EXPECT_EQ(ActivateView(ZoltView::kMulti), 0);
+  EXPECT_EQ(GetViewClass(ZoltView::kQuoteList), RUNTIME_CLASS(CSListView));
+  EXPECT_EQ(GetViewClass(ZoltView::kMulti), RUNTIME_CLASS(CMultiView));
+  EXPECT_EQ(GetViewClass(static_cast<ZoltView>(99)), nullptr);
+  EXPECT_EQ(doc->ShowView(nullptr), 0);
   EXPECT_EQ(ViewCount(), 0);
   EXPECT_EQ(ActivateView(ZoltView::kQuoteList), 1);
   EXPECT_TRUE(IsViewOf(doc->GetActiveView(), ZoltView::kQuoteList));

@@ -11,6 +11,7 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/TimerPeriod.h"
+#include "zolt/views/MultiView.h"
 
 IMPLEMENT_DYNCREATE(CSListView, CGridListView)
 
@@ -300,6 +301,9 @@ void CSListView::SelectFocusRowSecurity() {
   const int record = GetQuoteRowRecord(m_Grid, m_Grid.GetFocusCell().row, GetViewList());
   if (record < 0) return;
   GetAppSettings().SelectSecurityByCode(GetViewList().GetAt(record)->GetCode(), 0);
+  if (m_nListSelector != 1) return;
+  CWnd* parent = GetParent();
+  if (CMultiView* multi = parent != nullptr ? DYNAMIC_DOWNCAST(CMultiView, parent) : nullptr) multi->RefreshPanes();
 }
 
 // Mouse messages carry the cursor in the grid's coordinates; for a key it is

@@ -19,6 +19,12 @@ CView::~CView() {
   if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
 }
 
+HCURSOR LoadSplitCursor(UINT nID) {
+  HCURSOR hOwn = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nID));
+  if (hOwn != nullptr) return hOwn;
+  return ::LoadCursorA(nullptr, nID == kSplitCursorLeftRight ? IDC_SIZEWE : IDC_SIZENS);
+}
+
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
   if (cs.lpszClass == nullptr)
     cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
@@ -63,6 +69,10 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
 int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
   int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
   if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT) return nResult;
+  // A view inside another view is a part of it: the default handling has
+  // asked the outer view first, which stays the frame's active view.
+  CWnd* pParent = GetParent();
+  if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CView))) return nResult;
   CFrameWnd* pFrame = GetParentFrame();
   if (pFrame != nullptr && pFrame->GetActiveView() != this) pFrame->SetActiveView(this);
   return nResult;

@@ -6,6 +6,13 @@
 class CDocument;
 class CPrintInfo;
 
+// The split-bar cursors by their resource ids: a program that has its own
+// cursor of that id gets it, any other the system's sizing cursor of the
+// same direction.
+constexpr UINT kSplitCursorLeftRight = 30980;
+constexpr UINT kSplitCursorUpDown = 30981;
+HCURSOR LoadSplitCursor(UINT nID);
+
 class CView : public CWnd {
   DECLARE_DYNAMIC(CView)
  public:
