@@ -12,20 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/QuoteServerPorts.h"
 #include "tests/support/UserInput.h"
 #include "tests/zolt/ZoltExeSupport.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/StateDump.h"
 
 namespace {
-
-void WriteText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-}
 
 std::string ToGbk(const std::wstring& w) {
   int bytes = WideCharToMultiByte(936, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -96,20 +88,15 @@ Dumped Parse(const std::string& text) {
 class ZoltExeGenie : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int forex = zolttest::QuoteServerPort("forex-ok"), futures = zolttest::QuoteServerPort("futures-ok");
-    if (forex == 0 || futures == 0) return;
     s_program = LayOutSuite(WinPath(ZOLT_SUITE_DIR));
     DeleteFileA((s_program + "\\VTLZOLT").c_str());
-    WriteText(s_program + "\\ZOLTServer.ini",
-              "[HQServer]\r\n本机主站=127.0.0.1:" + std::to_string(forex) + ":" + std::to_string(futures) + "\r\n");
-    WriteText(s_program + "\\ZOLT.ini", "[Server]\r\nSvrSel=0\r\n");
-    s_pi = StartZolt(s_program);
-    if (s_pi.hProcess == nullptr) return;
-    if (!WaitFor([] { return (s_main = FindTopWindow(s_pi.dwProcessId, IsMainFrame)) != nullptr; }, 30000)) return;
-    HWND select = nullptr;
-    if (!WaitFor([&] { return (select = FindDialogWithItem(s_pi.dwProcessId, IDC_LOGIN)) != nullptr; }, 10000)) return;
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(GetDlgItem(select, IDC_LOGIN), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    ZoltStart z = StartAndLogIn(s_program);
+    s_pi = z.pi;
+    s_main = z.main;
+    if (!z.failure.empty()) {
+      std::printf("ZOLT.exe: %s\n", z.failure.c_str());
+      return;
+    }
     // Logged in once both code lists are in: every security can be found.
     s_ready = WaitFor([] {
       Dumped d = Dump();

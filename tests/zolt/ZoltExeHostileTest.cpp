@@ -44,13 +44,6 @@ int FloodSeconds() {
 
 int Port(const char* name) { return zolttest::QuoteServerPort(name); }
 
-void WriteText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-}
-
 std::string Order(const std::string& line) { return zolttest::QuoteServerOrder(line); }
 
 int OrderCount(const std::string& line) {
@@ -124,9 +117,7 @@ class ZoltExeHostile : public ::testing::Test {
     m_program = LayOutSuite(WinPath(ZOLT_SUITE_DIR));
     DeleteFileA((m_program + "\\VTLZOLT").c_str());
     ClearData(m_program + "\\DATA");
-    WriteText(m_program + "\\ZOLTServer.ini", "[HQServer]\r\n恶意主站=127.0.0.1:" + std::to_string(Port("forex-hostile")) +
-                                                  ":" + std::to_string(Port("futures-hostile")) + "\r\n");
-    WriteText(m_program + "\\ZOLT.ini", "[Server]\r\nSvrSel=0\r\n");
+    ASSERT_TRUE(WriteServerIni(m_program, {{"恶意主站", Port("forex-hostile"), Port("futures-hostile")}}));
     UnmanageZoltWindows();
     m_pi = StartZolt(m_program);
     ASSERT_NE(m_pi.hProcess, nullptr);

@@ -20,13 +20,6 @@ namespace {
 
 int Port(const char* name) { return zolttest::QuoteServerPort(name); }
 
-void WriteText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-}
-
 MarketTag FuturesMarket(char exchange) {
   return exchange == 'A' ? kMarketSHQH : exchange == 'B' ? kMarketZZQH : kMarketDLQH;
 }
@@ -37,33 +30,29 @@ class ZoltExeLogin : public ::testing::Test {
     m_program = LayOutSuite(WinPath(ZOLT_SUITE_DIR));
     DeleteFileA((m_program + "\\VTLZOLT").c_str());
     DeleteFileA((m_program + "\\" + kStateDumpFile).c_str());
-    WriteText(m_program + "\\ZOLTServer.ini",
-              "[HQServer]\r\n本机主站=127.0.0.1:" + std::to_string(Port("forex-ok")) + ":" +
-                  std::to_string(Port("futures-ok")) + "\r\n拒绝主站=127.0.0.1:" +
-                  std::to_string(Port("forex-refuse")) + ":" + std::to_string(Port("futures-ok")) + "\r\n");
   }
 
   void TearDown() override { EndZolt(m_pi); }
 
-  // Starts ZOLT.exe with the given server chosen in ZOLT.ini and waits for the
-  // server selection, which opens on its own shortly after the start.
+  // Starts ZOLT.exe with the given server of the two chosen in ZOLT.ini and
+  // waits for the server selection, which opens on its own shortly after the start.
   void StartWithServer(int selection) {
     ASSERT_NE(Port("forex-ok"), 0) << "QUOTEFEED_PORTS";
-    WriteText(m_program + "\\ZOLT.ini", "[Server]\r\nSvrSel=" + std::to_string(selection) + "\r\n");
-    m_pi = StartZolt(m_program);
-    ASSERT_NE(m_pi.hProcess, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return (m_main = FindTopWindow(m_pi.dwProcessId, IsMainFrame)) != nullptr; }, 30000))
-        << "no main window";
-    ASSERT_TRUE(WaitFor([&] { return (m_select = FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN)) != nullptr; }, 10000))
-        << "no server selection";
+    ASSERT_TRUE(WriteServerIni(m_program,
+                               {{"本机主站", Port("forex-ok"), Port("futures-ok")},
+                                {"拒绝主站", Port("forex-refuse"), Port("futures-ok")}},
+                               selection));
+    ZoltStart z = StartToServerSelection(m_program);
+    m_pi = z.pi;
+    m_main = z.main;
+    m_select = z.select;
+    ASSERT_TRUE(z.failure.empty()) << z.failure;
   }
 
   // As a user would: the 登录 button.
   void PressLogIn() {
-    HWND button = GetDlgItem(m_select, IDC_LOGIN);
-    ASSERT_EQ(WindowText(button), "登录");
-    DWORD_PTR r = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r));
+    ASSERT_EQ(WindowText(GetDlgItem(m_select, IDC_LOGIN)), "登录");
+    ASSERT_TRUE(::PressLogIn(m_select));
   }
 
   TerminalState Dump() { return DumpTerminal(m_main, m_program); }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/QuoteServerPorts.h"
 #include "tests/zolt/ZoltExeSupport.h"
 #include "zolt/res/resource.h"
 #include "zolt/settings/StateDump.h"
@@ -26,13 +25,6 @@ const char* const kServerCommentary[] = {
     "沪铜午后震荡上行，注意38800附近压力。",
     "大豆现货偏紧，期价维持强势。",
 };
-
-void WriteText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -127,20 +119,12 @@ RECT InParent(HWND h) {
 class ZoltExeNotices : public ::testing::Test {
  protected:
   void SetUp() override {
-    int forex = zolttest::QuoteServerPort("forex-ok"), futures = zolttest::QuoteServerPort("futures-ok");
-    ASSERT_NE(forex, 0) << "QUOTEFEED_PORTS";
     m_program = LayOutSuite(WinPath(ZOLT_SUITE_DIR));
     DeleteFileA((m_program + "\\DATA\\Econ\\101").c_str());
-    WriteText(m_program + "\\ZOLTServer.ini",
-              "[HQServer]\r\n本机主站=127.0.0.1:" + std::to_string(forex) + ":" + std::to_string(futures) + "\r\n");
-    WriteText(m_program + "\\ZOLT.ini", "[Server]\r\nSvrSel=0\r\n");
-    m_pi = StartZolt(m_program);
-    ASSERT_NE(m_pi.hProcess, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return (m_main = FindTopWindow(m_pi.dwProcessId, IsMainFrame)) != nullptr; }, 30000));
-    HWND select = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (select = FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN)) != nullptr; }, 10000));
-    DWORD_PTR r = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(GetDlgItem(select, IDC_LOGIN), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r));
+    ZoltStart z = StartAndLogIn(m_program);
+    m_pi = z.pi;
+    m_main = z.main;
+    ASSERT_TRUE(z.failure.empty()) << z.failure;
     ASSERT_TRUE(WaitFor([&] { return DumpHas("links\t1\t1\n"); }, 20000)) << "both links up";
   }
   void TearDown() override { EndZolt(m_pi); }

@@ -1,8 +1,11 @@
 #include "tests/zolt/ZoltExeSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/support/QuoteServerPorts.h"
+#include "zolt/res/resource.h"
 #include "zolt/settings/StateDump.h"
 
 bool IsMainFrame(HWND h) { return ClassOf(h).rfind("Zolt:", 0) == 0 && GetWindow(h, GW_OWNER) == nullptr; }
@@ -19,6 +22,21 @@ std::string LayOutSuite(const std::string& suite) {
   for (const char* face : {"left.bmp", "tback.bmp", "title.bmp", "tbutton.bmp", "JP.jpg", "ssjp1.gif"})
     CopyFileA((WinPath(ZOLT_FACE_DIR) + "\\" + face).c_str(), (suite + "\\face\\" + face).c_str(), FALSE);
   return program;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && written;
+}
+
+bool WriteServerIni(const std::string& program, const std::vector<ServerEntry>& servers, int selection) {
+  std::string lines = "[HQServer]\r\n";
+  for (const ServerEntry& s : servers)
+    lines += s.name + "=127.0.0.1:" + std::to_string(s.forexPort) + ":" + std::to_string(s.futuresPort) + "\r\n";
+  return WriteTextFile(program + "\\ZOLTServer.ini", lines) &&
+         WriteTextFile(program + "\\ZOLT.ini", "[Server]\r\nSvrSel=" + std::to_string(selection) + "\r\n");
 }
 
 PROCESS_INFORMATION StartZolt(const std::string& program) {
@@ -44,6 +62,39 @@ void EndZolt(PROCESS_INFORMATION& pi) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   pi = PROCESS_INFORMATION();
+}
+
+ZoltStart StartToServerSelection(const std::string& program) {
+  ZoltStart z;
+  z.pi = StartZolt(program);
+  if (z.pi.hProcess == nullptr) {
+    z.failure = "ZOLT.exe did not start";
+  } else if (!WaitFor([&] { return (z.main = FindTopWindow(z.pi.dwProcessId, IsMainFrame)) != nullptr; }, 30000)) {
+    z.failure = "no main window";
+  } else if (!WaitFor([&] { return (z.select = FindDialogWithItem(z.pi.dwProcessId, IDC_LOGIN)) != nullptr; },
+                      10000)) {
+    z.failure = "no server selection";
+  }
+  return z;
+}
+
+bool PressLogIn(HWND select) {
+  DWORD_PTR r = 0;
+  return SendMessageTimeoutA(GetDlgItem(select, IDC_LOGIN), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r) != 0;
+}
+
+ZoltStart StartAndLogIn(const std::string& program) {
+  const int forex = zolttest::QuoteServerPort("forex-ok"), futures = zolttest::QuoteServerPort("futures-ok");
+  ZoltStart z;
+  if (forex == 0 || futures == 0) {
+    z.failure = "no quote server ports (QUOTEFEED_PORTS)";
+  } else if (!WriteServerIni(program, {{"本机主站", forex, futures}})) {
+    z.failure = "the ini files not written";
+  } else {
+    z = StartToServerSelection(program);
+    if (z.failure.empty() && !PressLogIn(z.select)) z.failure = "登录 not pressed";
+  }
+  return z;
 }
 
 namespace {

@@ -18,8 +18,37 @@ bool IsMainFrame(HWND h);
 // Returns the program folder.
 std::string LayOutSuite(const std::string& suite);
 
+// Writes a file's bytes; false when it cannot be written.
+bool WriteTextFile(const std::string& path, const std::string& text);
+
+// A quote server of ZOLTServer.ini's [HQServer]: its name and its two ports on 127.0.0.1.
+struct ServerEntry {
+  std::string name;
+  int forexPort, futuresPort;
+};
+// The program folder's two ini files: ZOLTServer.ini listing the servers in
+// order, ZOLT.ini choosing line `selection` of them. False when one cannot be written.
+bool WriteServerIni(const std::string& program, const std::vector<ServerEntry>& servers, int selection = 0);
+
 // Starts <program>\ZOLT.exe with the program folder as its working folder.
 PROCESS_INFORMATION StartZolt(const std::string& program);
+
+// ZOLT.exe started from a program folder, up to the server selection it opens
+// by itself after the start.
+struct ZoltStart {
+  PROCESS_INFORMATION pi = {};
+  HWND main = nullptr, select = nullptr;
+  // Empty once both windows came; else what did not.
+  std::string failure;
+};
+// Waits up to 30 s for the main frame, then up to 10 s for the selection.
+ZoltStart StartToServerSelection(const std::string& program);
+// 登录 of the server selection clicked as a user clicks it; false when the
+// terminal did not take the click within 5 s.
+bool PressLogIn(HWND select);
+// The ini files naming the quote server's two ok links as 本机主站, the start
+// and 登录 pressed: what most tests of the running terminal begin with.
+ZoltStart StartAndLogIn(const std::string& program);
 bool Running(const PROCESS_INFORMATION& pi);
 // Ends a copy still running and closes its handles.
 void EndZolt(PROCESS_INFORMATION& pi);

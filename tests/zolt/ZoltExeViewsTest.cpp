@@ -17,7 +17,6 @@
 
 #include "market/KLineSeries.h"
 #include "platform/quotefeed/server/MarketSim.h"
-#include "tests/support/QuoteServerPorts.h"
 #include "tests/support/UserInput.h"
 #include "tests/zolt/ZoltExeSupport.h"
 #include "zolt/res/resource.h"
@@ -28,13 +27,6 @@
 namespace {
 
 const UINT kPaneId = 0xE900;  // a view's window in its frame
-
-void WriteText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-}
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -163,20 +155,12 @@ const quotesim::SimSecurity* FindShown(quotesim::MarketSim& sim, bool forex, con
 class ZoltExeViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    int forex = zolttest::QuoteServerPort("forex-ok"), futures = zolttest::QuoteServerPort("futures-ok");
-    ASSERT_NE(forex, 0) << "QUOTEFEED_PORTS";
     m_program = LayOutSuite(WinPath(ZOLT_SUITE_DIR));
     DeleteFileA((m_program + "\\VTLZOLT").c_str());
-    WriteText(m_program + "\\ZOLTServer.ini",
-              "[HQServer]\r\n本机主站=127.0.0.1:" + std::to_string(forex) + ":" + std::to_string(futures) + "\r\n");
-    WriteText(m_program + "\\ZOLT.ini", "[Server]\r\nSvrSel=0\r\n");
-    m_pi = StartZolt(m_program);
-    ASSERT_NE(m_pi.hProcess, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return (m_main = FindTopWindow(m_pi.dwProcessId, IsMainFrame)) != nullptr; }, 30000));
-    HWND select = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (select = FindDialogWithItem(m_pi.dwProcessId, IDC_LOGIN)) != nullptr; }, 10000));
-    DWORD_PTR r = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(GetDlgItem(select, IDC_LOGIN), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r));
+    ZoltStart z = StartAndLogIn(m_program);
+    m_pi = z.pi;
+    m_main = z.main;
+    ASSERT_TRUE(z.failure.empty()) << z.failure;
     ASSERT_TRUE(DumpUntil(20000, [](const ViewsState& s) {
       return s.linked && s.activeView == "quotelist" && s.Rows("quotelist").size() > 2;
     })) << "logged in, the base rates listed";
@@ -311,7 +295,7 @@ TEST_F(ZoltExeViews, F10ShowsTheServersTextOfAForexSecurityAndTheStoredFileOfAFu
   ASSERT_GT(futures.size(), 2u);
   const quotesim::SimSecurity* contract = FindShown(sim, false, futures[1]);
   ASSERT_NE(contract, nullptr) << futures[1];
-  WriteText(m_program + "\\DATA\\" + contract->code + ".F10", "测试写入的资料\r\n第二行");
+  ASSERT_TRUE(WriteTextFile(m_program + "\\DATA\\" + contract->code + ".F10", "测试写入的资料\r\n第二行"));
   PressKey(VK_F10);
   const std::string wantFutures = futures[1] + futures[2] + "\r\n\r\n测试写入的资料\r\n第二行 ";
   EXPECT_TRUE(WaitFor([&] {
