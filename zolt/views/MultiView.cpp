@@ -56,7 +56,9 @@ CMultiView::CMultiView()
       m_pMinutePane(nullptr),
       m_bDraggingHorizontal(FALSE),
       m_bDraggingVertical(FALSE),
-      m_bDragging(FALSE) {}
+      m_bDragging(FALSE),
+      m_pictureSize(0, 0),
+      m_bPictureStale(TRUE) {}
 
 CMultiView::~CMultiView() = default;
 
@@ -122,6 +124,7 @@ void CMultiView::LayoutPanes(BOOL bReset) {
   m_rectChart = CRect(client.left, m_rectHSplitter.bottom, m_rectVSplitter.left, client.bottom);
   m_rectMinute = CRect(m_rectVSplitter.right, m_rectHSplitter.bottom, client.right, client.bottom);
 
+  m_bPictureStale = TRUE;
   if (m_pChartPane != nullptr) m_pChartPane->MoveWindow(&m_rectChart, TRUE);
   if (m_pListPane != nullptr) m_pListPane->MoveWindow(&m_rectList, TRUE);
   if (m_pMinutePane != nullptr) m_pMinutePane->MoveWindow(&m_rectMinute, TRUE);
@@ -207,16 +210,30 @@ void CMultiView::OnCaptureChanged(CWnd* pWnd) {
 
 // ---------------------------------------------------------------- painting
 
+CBitmap* CMultiView::PreparePicture(CDC* pDC, CDC* memory, const CRect& client) {
+  if (m_picture.GetSafeHandle() == nullptr || m_pictureSize != client.Size()) {
+    m_picture.DeleteObject();
+    if (!m_picture.CreateCompatibleBitmap(pDC, client.Width(), client.Height())) return nullptr;
+    m_pictureSize = client.Size();
+    m_bPictureStale = TRUE;
+  }
+  CBitmap* old = memory->SelectObject(&m_picture);
+  if (m_bPictureStale) memory->FillSolidRect(&client, RGB(255, 255, 255));
+  m_bPictureStale = FALSE;
+  return old;
+}
+
 void CMultiView::OnDraw(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
   CDC memory;
   if (!memory.CreateCompatibleDC(pDC)) return;
-  CBitmap bitmap;
-  if (!bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height())) return;
-  CBitmap* old = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
+  CBitmap* old = PreparePicture(pDC, &memory, client);
+  if (old == nullptr) return;
+  // A chart without a security draws nothing over its place.
+  if (m_pChartPane != nullptr && !m_pChartPane->GetChart().GetSecurity().HasCode())
+    memory.FillSolidRect(&m_rectChart, RGB(255, 255, 255));
   // Each pane's picture at that pane's own place. The pane windows stay where
   // they are: a paint that moved them would cause another.
   if (m_pChartPane != nullptr) {

@@ -58,6 +58,9 @@ class CMultiView : public CView {
   // Pans the splitters to a point of the client area without leaving it.
   void FollowCursor(CPoint point);
   void EndDrag();
+  // The off-screen picture of the client size, white all over when it is new
+  // or the panes have moved; NULL when none can be made.
+  CBitmap* PreparePicture(CDC* pDC, CDC* memory, const CRect& client);
 
   CSListView* m_pListPane;
   CGraphView* m_pChartPane;
@@ -70,5 +73,10 @@ class CMultiView : public CView {
   CRect m_rectVSplitter;
   BOOL m_bDraggingVertical;
   BOOL m_bDragging;
+  // Kept from paint to paint: what no pane draws over (the list pane's place
+  // above its tabs, the splitters) stays white without being filled again.
+  CBitmap m_picture;
+  CSize m_pictureSize;
+  BOOL m_bPictureStale;
   DECLARE_MESSAGE_MAP()
 };

@@ -163,6 +163,11 @@ class MultiViewEndToEnd : public ::testing::Test {
     Pump();
   }
 
+  bool ChartsShow(const CSecurity& s) {
+    return CodeOf(multi->GetChartPane()->GetChart().GetSecurity()) == CodeOf(s) &&
+           CodeOf(multi->GetMinutePane()->GetPane(0).GetSecurity()) == CodeOf(s);
+  }
+
   CGridCtrl& PaneGrid() { return multi->GetListPane()->GetGrid(); }
 
   // The master list's record of a row of the list pane, by its column-1 text.
@@ -242,6 +247,46 @@ TEST_F(MultiViewEndToEnd, F7ShowsTheListOverTheChartsAtTheirSharesWithPanesTheDo
   zolttest::SaveWindowPng(frame->m_hWnd, "multi_view.png");
 }
 
+TEST_F(MultiViewEndToEnd, ItsPictureShowsEachPanesOwnPictureAtThatPanesPlace) {
+  const CRect client = Client();
+  const CRect chartRect = multi->GetChartRect(), minuteRect = multi->GetMinuteRect(), listRect = multi->GetListRect();
+  const CRect panesBefore[] = {PlaceIn(multi->GetListPane(), multi), PlaceIn(multi->GetChartPane(), multi),
+                               PlaceIn(multi->GetMinutePane(), multi)};
+  for (int pass = 0; pass < 2; ++pass) {  // a fresh picture, then the kept one
+    zolttest::Rendering whole(client.Width(), client.Height(), [&](CDC* dc) { multi->OnDraw(dc); });
+    zolttest::Rendering chart(chartRect.Width(), chartRect.Height(),
+                              [&](CDC* dc) { multi->GetChartPane()->DrawAll(dc); });
+    zolttest::Rendering minutes(minuteRect.Width(), minuteRect.Height(),
+                                [&](CDC* dc) { multi->GetMinutePane()->PaintAll(dc); });
+    zolttest::Rendering list(listRect.Width(), listRect.Height(), [&](CDC* dc) {
+      dc->FillSolidRect(0, 0, listRect.Width(), listRect.Height(), RGB(255, 255, 255));
+      multi->GetListPane()->DrawGroupTabs(dc);
+    });
+    if (pass == 0) whole.SavePng("multi_view_picture.png");
+    struct Part {
+      const char* name;
+      const CRect& at;
+      const zolttest::Rendering& own;
+    } parts[] = {{"chart", chartRect, chart}, {"minutes", minuteRect, minutes}, {"list tabs", listRect, list}};
+    for (const Part& part : parts) {
+      int differ = 0;
+      for (int y = 0; y < part.at.Height(); y += 3)
+        for (int x = 0; x < part.at.Width(); x += 3)
+          if (whole.Pixel(part.at.left + x, part.at.top + y) != part.own.Pixel(x, y)) ++differ;
+      EXPECT_EQ(differ, 0) << part.name << " in pass " << pass;
+    }
+    // The splitters show the white background.
+    const CRect& h = multi->GetHorizontalSplitter();
+    const CRect& v = multi->GetVerticalSplitter();
+    EXPECT_EQ(whole.CountPixels(h, RGB(255, 255, 255)), h.Width() * h.Height());
+    EXPECT_EQ(whole.CountPixels(v, RGB(255, 255, 255)), v.Width() * v.Height());
+  }
+  // Painting moves no pane.
+  const CRect panesAfter[] = {PlaceIn(multi->GetListPane(), multi), PlaceIn(multi->GetChartPane(), multi),
+                              PlaceIn(multi->GetMinutePane(), multi)};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(panesAfter[i]), Text(panesBefore[i])) << i;
+}
+
 TEST_F(MultiViewEndToEnd, SplittersFollowTheMouseOnReleaseStopAtTheEdgesAndAResizeResetsThem) {
   const CRect client = Client();
   const CRect h = multi->GetHorizontalSplitter();
@@ -283,18 +328,23 @@ TEST_F(MultiViewEndToEnd, SplittersFollowTheMouseOnReleaseStopAtTheEdgesAndAResi
 }
 
 TEST_F(MultiViewEndToEnd, DownInTheListPaneShowsThatSecurityInBothChartsAndTheViewStaysActive) {
+  // A click on a row makes its security current in both charts too: a row
+  // whose security they do not show yet.
+  ASSERT_GT(PaneGrid().GetRowCount(), 3);
+  const int target = CodeOf(multi->GetChartPane()->GetChart().GetSecurity()) == CodeOf(*RecordOfRow(3)) ? 2 : 3;
+  const CSecurity* clicked = RecordOfRow(target);
+  ASSERT_NE(clicked, nullptr);
+  ClickPaneRow(target);
+  EXPECT_TRUE(PumpUntil(5000, [&] { return ChartsShow(*clicked); })) << clicked->GetCode();
   ClickPaneRow(1);
-  // The click leaves the multi-window view the active one.
+  // The clicks leave the multi-window view the active one.
   EXPECT_EQ(doc->GetActiveView(), multi);
   EXPECT_EQ(frame->MDIGetActive()->GetActiveView(), multi);
   const CSecurity* second = RecordOfRow(2);
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(::GetFocus(), PaneGrid().m_hWnd) << "the keys go to the list pane";
   zolttest::PressKey(VK_DOWN);
-  EXPECT_TRUE(PumpUntil(5000, [&] {
-    return CodeOf(multi->GetChartPane()->GetChart().GetSecurity()) == CodeOf(*second) &&
-           CodeOf(multi->GetMinutePane()->GetPane(0).GetSecurity()) == CodeOf(*second);
-  })) << "both charts show " << second->GetCode() << ", the chart shows "
+  EXPECT_TRUE(PumpUntil(5000, [&] { return ChartsShow(*second); })) << "both charts show " << second->GetCode() << ", the chart shows "
       << multi->GetChartPane()->GetChart().GetSecurity().GetCode();
   CSecurity current;
   ASSERT_TRUE(GetSecurityList().GetCurrent(&current));
