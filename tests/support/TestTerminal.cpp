@@ -1,9 +1,13 @@
 #include "tests/support/TestTerminal.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "market/SecurityList.h"
+#include "zolt/AppConfig.h"
 #include "zolt/res/resource.h"
+#include "zolt/settings/AppSettings.h"
 
 namespace zolttest {
 
@@ -75,6 +79,35 @@ void TestTerminal::Close() {
   app.SetDocument(nullptr);
   delete doc;
   doc = nullptr;
+}
+
+std::string PrepareServerHome(const char* prefix) {
+  char tmp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, tmp);
+  const std::string home = std::string(tmp) + prefix + "-" + std::to_string(::GetCurrentProcessId()) + "\\";
+  ::CreateDirectoryA(home.c_str(), nullptr);
+  ::CreateDirectoryA((home + "DATA").c_str(), nullptr);
+  GetAppConfig().SetHomeDir(home.c_str());
+  GetAppSettings().SetHomeDir(home.c_str());
+  AfxSetTestMode(TRUE);
+  GetSecurityList().Clear();
+  const int forex = QuoteServerPort("forex-ok"), futures = QuoteServerPort("futures-ok");
+  if (forex <= 0 || futures <= 0) return "";
+  FILE* f = std::fopen((home + "ZOLTServer.ini").c_str(), "wb");
+  if (f == nullptr) return "";
+  std::fprintf(f, "[HQServer]\r\n本机主站=127.0.0.1:%d:%d\r\n", forex, futures);
+  std::fclose(f);
+  GetAppConfig().Load();
+  return home;
+}
+
+bool LogIn(CMainFrame* frame) {
+  auto visible = [](CWnd& w) { return ::IsWindow(w.GetSafeHwnd()) && ::IsWindowVisible(w.GetSafeHwnd()); };
+  if (!PumpUntil(5000, [&] { return visible(frame->GetServerSelectDlg()); })) return false;
+  ::SendMessageA(frame->GetServerSelectDlg().GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
+  return PumpUntil(15000, [&] {
+    return frame->IsForexLinked() && frame->IsFuturesLinked() && !visible(frame->GetConnectDlg());
+  });
 }
 
 void SaveWindowPng(HWND hWnd, const char* path) {

@@ -59,6 +59,16 @@ class TestTerminal {
   CMainFrame* frame = nullptr;
 };
 
+// A home folder of the test's own, %TEMP%\<prefix>-<process id>\ with its DATA
+// folder, for the settings and the configuration, whose server list names the
+// running quote server (QuoteServerPorts.h) and is loaded; message boxes in
+// test mode, the master list empty. "" when no quote server runs.
+std::string PrepareServerHome(const char* prefix);
+
+// The server selection, which the frame's timer 1 opens, answered with 登录;
+// true once both code lists came and the connect dialog is gone.
+bool LogIn(CMainFrame* frame);
+
 // The window as it is on the screen, for people to look at.
 void SaveWindowPng(HWND hWnd, const char* path);
 

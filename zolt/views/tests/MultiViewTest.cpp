@@ -4,7 +4,6 @@
 // the mouse and keys drive its splitters and its list pane as a user does.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,10 @@
 #include "platform/quotefeed/QuoteMessages.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/UserInput.h"
-#include "zolt/AppConfig.h"
 #include "zolt/MainFrame.h"
 #include "zolt/QuoteLibraries.h"
 #include "zolt/ViewAccess.h"
 #include "zolt/ZOLTDoc.h"
-#include "zolt/res/resource.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/views/GraphView.h"
 #include "zolt/views/MultiView.h"
@@ -32,10 +29,7 @@ using zolttest::Pump;
 using zolttest::PumpUntil;
 
 zolttest::TestTerminal* s_terminal = nullptr;
-std::string s_home;
 int s_multiLive = 0;  // futures quotes handed to the multi-window view
-
-bool Visible(CWnd& w) { return ::IsWindow(w.GetSafeHwnd()) && ::IsWindowVisible(w.GetSafeHwnd()); }
 
 // A window's rectangle in the client coordinates of another.
 CRect PlaceIn(CWnd* child, CWnd* parent) {
@@ -55,23 +49,7 @@ std::string Text(const CRect& r) {
 class MultiViewEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char tmp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, tmp);
-    s_home = std::string(tmp) + "zolt-multi-" + std::to_string(::GetCurrentProcessId()) + "\\";
-    ::CreateDirectoryA(s_home.c_str(), nullptr);
-    ::CreateDirectoryA((s_home + "DATA").c_str(), nullptr);
-    GetAppConfig().SetHomeDir(s_home.c_str());
-    GetAppSettings().SetHomeDir(s_home.c_str());
-    AfxSetTestMode(TRUE);
-    GetSecurityList().Clear();
-    const int forex = zolttest::QuoteServerPort("forex-ok"), futures = zolttest::QuoteServerPort("futures-ok");
-    if (forex <= 0 || futures <= 0) return;
-    FILE* f = std::fopen((s_home + "ZOLTServer.ini").c_str(), "wb");
-    if (f == nullptr) return;
-    std::fprintf(f, "[HQServer]\r\n本机主站=127.0.0.1:%d:%d\r\n", forex, futures);
-    std::fclose(f);
-    GetAppConfig().Load();
-
+    if (zolttest::PrepareServerHome("zolt-multi").empty()) return;
     s_terminal = new zolttest::TestTerminal;
     if (!s_terminal->Open()) return;
     CMainFrame* frame = s_terminal->frame;
@@ -82,10 +60,7 @@ class MultiViewEndToEnd : public ::testing::Test {
       CView* multi = GetMultiView();
       if (multi != nullptr && msg.hwnd == multi->GetSafeHwnd() && msg.message == WM_FUTURES_REALTIME) ++s_multiLive;
     });
-    if (!PumpUntil(5000, [&] { return Visible(frame->GetServerSelectDlg()); })) return;
-    ::SendMessageA(frame->GetServerSelectDlg().GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
-    PumpUntil(15000,
-              [&] { return frame->IsForexLinked() && frame->IsFuturesLinked() && !Visible(frame->GetConnectDlg()); });
+    zolttest::LogIn(frame);
   }
 
   static void TearDownTestSuite() {

@@ -38,8 +38,6 @@ zolttest::TestTerminal* s_terminal = nullptr;
 std::string s_home;
 int s_forexLive = 0, s_futuresLive = 0;
 
-bool Visible(CWnd& w) { return ::IsWindow(w.GetSafeHwnd()) && ::IsWindowVisible(w.GetSafeHwnd()); }
-
 // What the state dump says of the minute chart: mode, cursor, first trade, code.
 struct MinuteState {
   int mode = 0, cursor = 0, first = 0;
@@ -49,23 +47,8 @@ struct MinuteState {
 class RealTimeEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char tmp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, tmp);
-    s_home = std::string(tmp) + "zolt-minute-" + std::to_string(::GetCurrentProcessId()) + "\\";
-    ::CreateDirectoryA(s_home.c_str(), nullptr);
-    ::CreateDirectoryA((s_home + "DATA").c_str(), nullptr);
-    GetAppConfig().SetHomeDir(s_home.c_str());
-    GetAppSettings().SetHomeDir(s_home.c_str());
-    AfxSetTestMode(TRUE);
-    GetSecurityList().Clear();
-    const int forex = zolttest::QuoteServerPort("forex-ok"), futures = zolttest::QuoteServerPort("futures-ok");
-    if (forex <= 0 || futures <= 0) return;
-    FILE* f = std::fopen((s_home + "ZOLTServer.ini").c_str(), "wb");
-    if (f == nullptr) return;
-    std::fprintf(f, "[HQServer]\r\n本机主站=127.0.0.1:%d:%d\r\n", forex, futures);
-    std::fclose(f);
-    GetAppConfig().Load();
-
+    s_home = zolttest::PrepareServerHome("zolt-minute");
+    if (s_home.empty()) return;
     s_terminal = new zolttest::TestTerminal;
     if (!s_terminal->Open()) return;
     CMainFrame* frame = s_terminal->frame;
@@ -80,9 +63,7 @@ class RealTimeEndToEnd : public ::testing::Test {
       if (msg.message == WM_FOREX_REALTIME) ++s_forexLive;
       if (msg.message == WM_FUTURES_REALTIME) ++s_futuresLive;
     });
-    if (!PumpUntil(5000, [&] { return Visible(frame->GetServerSelectDlg()); })) return;
-    ::SendMessageA(frame->GetServerSelectDlg().GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
-    PumpUntil(15000, [&] { return frame->IsForexLinked() && frame->IsFuturesLinked() && !Visible(frame->GetConnectDlg()); });
+    if (!zolttest::LogIn(frame)) return;
     PumpUntil(15000, [] {
       return s_forexLive >= ZOLT_QUOTE_STREAM_COUNT && s_futuresLive >= ZOLT_QUOTE_STREAM_COUNT;
     });
