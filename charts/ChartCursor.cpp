@@ -116,9 +116,6 @@ void CChart::DrawFuturesPanel(CDC* pDC) {
 void CChart::DrawInfoMarkers(CDC* pDC) {
   BuildInfoMarkers();
   if (m_markers.empty() || pDC == nullptr) return;
-  CBitmap bitmap;
-  if (!bitmap.LoadBitmap(IDB_INFO_MARKER)) return;
   for (const InfoMarker& marker : m_markers)
-    DrawTransparentBitmap(pDC, &bitmap, marker.rect.left, marker.rect.top, 0, 0, kMarkerSize, kMarkerSize,
-                          RGB(0, 0, 0));
+    DrawChartPictureTransparent(pDC, IDB_INFO_MARKER, marker.rect.left, marker.rect.top, RGB(0, 0, 0));
 }

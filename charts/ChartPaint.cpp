@@ -25,12 +25,26 @@ void CChart::Draw(CDC* pDC, int left, int top, int right, int bottom, BOOL reset
 
 namespace {
 
-// The memory bitmap a chart paints into. A new one of a large client costs
-// more than drawing many of the chart's lines, so it is kept from one paint to
-// the next while the client's size and the kind of target stay the same.
+// The memory bitmap a chart paints into, selected into its memory DC. A new
+// bitmap of a large client costs more than drawing many of the chart's lines,
+// and under Wine a new memory DC costs about as much as the chart's candles,
+// so both are kept from one paint to the next while the client's size and the
+// kind of target stay the same.
 struct PaintBuffer {
+  CDC dc;
   CBitmap bitmap;
+  CBitmap* oldBitmap = nullptr;
   int width = 0, height = 0, format = 0;
+  BOOL Create(CDC* target, int w, int h) {
+    if (!dc.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return FALSE;
+    oldBitmap = dc.SelectObject(&bitmap);
+    width = w;
+    height = h;
+    return TRUE;
+  }
+  ~PaintBuffer() {
+    if (oldBitmap != nullptr) dc.SelectObject(oldBitmap);
+  }
 };
 
 // What a bitmap compatible with the DC looks like: the depth of the bitmap a
@@ -57,8 +71,6 @@ void CChart::Paint(CDC* pDC) {
   }
   const int width = m_rcClient.Width(), height = m_rcClient.Height();
   if (width <= 0 || height <= 0) return;
-  CDC memory;
-  if (!memory.CreateCompatibleDC(pDC)) return;
   const int format = TargetFormat(pDC);
   PaintBuffer* kept = static_cast<PaintBuffer*>(m_paintBuffer.get());
   if (kept == nullptr || format == 0 || kept->format != format || kept->width != width || kept->height != height) {
@@ -66,20 +78,24 @@ void CChart::Paint(CDC* pDC) {
     kept = nullptr;
   }
   PaintBuffer once;
-  PaintBuffer* buffer = kept != nullptr ? kept : &once;
-  if (kept == nullptr) {
-    if (!once.bitmap.CreateCompatibleBitmap(pDC, width, height)) return;
-    if (format != 0) {
+  PaintBuffer* buffer = kept;
+  if (buffer == nullptr) {
+    if (format == 0) {
+      buffer = &once;
+    } else {
       auto made = std::make_shared<PaintBuffer>();
-      made->bitmap.Attach(once.bitmap.Detach());
-      made->width = width;
-      made->height = height;
       made->format = format;
-      m_paintBuffer = made;
       buffer = made.get();
+      m_paintBuffer = made;
+    }
+    if (!buffer->Create(pDC, width, height)) {
+      m_paintBuffer.reset();
+      return;
     }
   }
-  CBitmap* oldBitmap = memory.SelectObject(&buffer->bitmap);
+  CDC& memory = buffer->dc;
+  // Every paint starts from the DC's state when it was made.
+  const int saved = memory.SaveDC();
   memory.SetViewportOrg(-m_rcClient.left, -m_rcClient.top);
   memory.FillSolidRect(&m_rcClient, ChartColor(15));
   // A chart without a security shows nothing: the window keeps what it has.
@@ -105,7 +121,7 @@ void CChart::Paint(CDC* pDC) {
     else DrawFuturesPanel(&memory);
     pDC->BitBlt(m_rcClient.left, m_rcClient.top, width, height, &memory, m_rcClient.left, m_rcClient.top, SRCCOPY);
   }
-  memory.SelectObject(oldBitmap);
+  memory.RestoreDC(saved);
 }
 
 void CChart::RepaintOnOwner(CDC* pDC) {
@@ -299,7 +315,6 @@ void CChart::DrawPriceLineSegment(BarInk& ink, int index, const KLineBar& previo
 
 void CChart::DrawPanelToggle(CDC* pDC) {
   if (m_bHideToggle) return;
-  CBitmap bitmap;
-  if (!bitmap.LoadBitmap(m_bPanelShown ? IDB_PANEL_SHOWN : IDB_PANEL_HIDDEN)) return;
-  DrawBitmap(pDC, &bitmap, m_rcToggle.left, m_rcToggle.top, 0, 0, m_rcToggle.Width(), m_rcToggle.Height());
+  DrawChartPicture(pDC, m_bPanelShown ? IDB_PANEL_SHOWN : IDB_PANEL_HIDDEN, m_rcToggle.left, m_rcToggle.top,
+                   m_rcToggle.Width(), m_rcToggle.Height());
 }

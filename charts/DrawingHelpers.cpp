@@ -1,6 +1,8 @@
 #include "charts/DrawingHelpers.h"
 
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "charts/ChartResources.h"
@@ -61,6 +63,67 @@ CString LoadChartString(UINT id) {
   return it->second;
 }
 
+namespace {
+
+// ((dest ^ src) & mask) ^ src: the destination where the mask is white, the
+// picture elsewhere. A monochrome source takes the text colour for 0 and the
+// background colour for 1.
+void BlitThroughMask(CDC* pDC, HDC source, HDC mask, int x, int y, int srcX, int srcY, int width, int height) {
+  COLORREF oldText = pDC->SetTextColor(RGB(0, 0, 0));
+  COLORREF oldBack = pDC->SetBkColor(RGB(255, 255, 255));
+  ::BitBlt(pDC->m_hDC, x, y, width, height, source, srcX, srcY, SRCINVERT);
+  ::BitBlt(pDC->m_hDC, x, y, width, height, mask, 0, 0, SRCAND);
+  ::BitBlt(pDC->m_hDC, x, y, width, height, source, srcX, srcY, SRCINVERT);
+  pDC->SetTextColor(oldText);
+  pDC->SetBkColor(oldBack);
+}
+
+// Pixels of the transparent colour become white in the mask, all others black.
+void MakeMask(HDC mask, HDC source, int srcX, int srcY, int width, int height, COLORREF transparent) {
+  const COLORREF oldSourceBack = ::SetBkColor(source, transparent);
+  ::BitBlt(mask, 0, 0, width, height, source, srcX, srcY, SRCCOPY);
+  ::SetBkColor(source, oldSourceBack);
+}
+
+// A picture of the program's resources, loaded on its first use and kept for
+// the run selected into a memory DC of its own, with its mask for the one
+// transparent colour it is drawn with. Under Wine loading a bitmap and making
+// a DC for it cost many times the copy of a small picture, and a chart draws
+// its pictures at every paint.
+struct KeptPicture {
+  HDC dc = nullptr, maskDC = nullptr;
+  HBITMAP bitmap = nullptr, mask = nullptr;
+  int width = 0, height = 0;
+  COLORREF maskColour = 0;
+  ~KeptPicture() {
+    if (maskDC != nullptr) ::DeleteDC(maskDC);
+    if (mask != nullptr) ::DeleteObject(mask);
+    if (dc != nullptr) ::DeleteDC(dc);
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+  }
+};
+
+KeptPicture* Picture(UINT id) {
+  static std::map<UINT, KeptPicture> pictures;
+  auto it = pictures.find(id);
+  if (it == pictures.end()) {
+    it = pictures.emplace(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple()).first;
+    KeptPicture& p = it->second;
+    p.bitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id));
+    BITMAP bm = {};
+    if (p.bitmap != nullptr && ::GetObjectA(p.bitmap, sizeof(bm), &bm) != 0) p.dc = ::CreateCompatibleDC(nullptr);
+    if (p.dc != nullptr) {
+      ::SelectObject(p.dc, p.bitmap);
+      p.width = bm.bmWidth;
+      p.height = bm.bmHeight;
+    }
+  }
+  // A picture missing from the resources is looked for once.
+  return it->second.dc != nullptr ? &it->second : nullptr;
+}
+
+}  // namespace
+
 void DrawTransparentBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, int srcX, int srcY, int width, int height,
                            COLORREF transparent) {
   if (pDC == nullptr || pDC->m_hDC == nullptr || pBitmap == nullptr || pBitmap->m_hObject == nullptr) return;
@@ -68,25 +131,13 @@ void DrawTransparentBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, int srcX, i
   CDC source;
   if (!source.CreateCompatibleDC(pDC)) return;
   CBitmap* oldSource = source.SelectObject(pBitmap);
-  // Pixels of the transparent colour become white in the mask, all others black.
   CDC maskDC;
   CBitmap mask;
   maskDC.CreateCompatibleDC(pDC);
   mask.CreateBitmap(width, height, 1, 1, nullptr);
   CBitmap* oldMask = maskDC.SelectObject(&mask);
-  COLORREF oldSourceBack = source.SetBkColor(transparent);
-  maskDC.BitBlt(0, 0, width, height, &source, srcX, srcY, SRCCOPY);
-  source.SetBkColor(oldSourceBack);
-  // ((dest ^ src) & mask) ^ src: the destination where the mask is white, the
-  // picture elsewhere. A monochrome source takes the text colour for 0 and the
-  // background colour for 1.
-  COLORREF oldText = pDC->SetTextColor(RGB(0, 0, 0));
-  COLORREF oldBack = pDC->SetBkColor(RGB(255, 255, 255));
-  pDC->BitBlt(x, y, width, height, &source, srcX, srcY, SRCINVERT);
-  pDC->BitBlt(x, y, width, height, &maskDC, 0, 0, SRCAND);
-  pDC->BitBlt(x, y, width, height, &source, srcX, srcY, SRCINVERT);
-  pDC->SetTextColor(oldText);
-  pDC->SetBkColor(oldBack);
+  MakeMask(maskDC.m_hDC, source.m_hDC, srcX, srcY, width, height, transparent);
+  BlitThroughMask(pDC, source.m_hDC, maskDC.m_hDC, x, y, srcX, srcY, width, height);
   maskDC.SelectObject(oldMask);
   source.SelectObject(oldSource);
 }
@@ -98,6 +149,30 @@ void DrawBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, int srcX, int srcY, in
   CBitmap* old = source.SelectObject(pBitmap);
   pDC->BitBlt(x, y, width, height, &source, srcX, srcY, SRCCOPY);
   source.SelectObject(old);
+}
+
+void DrawChartPicture(CDC* pDC, UINT id, int x, int y, int width, int height) {
+  if (pDC == nullptr || pDC->m_hDC == nullptr) return;
+  KeptPicture* p = Picture(id);
+  if (p == nullptr) return;
+  ::BitBlt(pDC->m_hDC, x, y, width, height, p->dc, 0, 0, SRCCOPY);
+}
+
+void DrawChartPictureTransparent(CDC* pDC, UINT id, int x, int y, COLORREF transparent) {
+  if (pDC == nullptr || pDC->m_hDC == nullptr) return;
+  KeptPicture* p = Picture(id);
+  if (p == nullptr || p->width <= 0 || p->height <= 0) return;
+  if (p->maskDC == nullptr || p->maskColour != transparent) {
+    if (p->maskDC == nullptr) {
+      p->maskDC = ::CreateCompatibleDC(nullptr);
+      p->mask = ::CreateBitmap(p->width, p->height, 1, 1, nullptr);
+      if (p->maskDC == nullptr || p->mask == nullptr) return;
+      ::SelectObject(p->maskDC, p->mask);
+    }
+    MakeMask(p->maskDC, p->dc, 0, 0, p->width, p->height, transparent);
+    p->maskColour = transparent;
+  }
+  BlitThroughMask(pDC, p->dc, p->maskDC, x, y, 0, 0, p->width, p->height);
 }
 
 void DrawLine(CDC* pDC, int penWidth, COLORREF colour, int x1, int y1, int x2, int y2) {

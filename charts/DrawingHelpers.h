@@ -2,7 +2,7 @@
 // quote list share: blits, solid and dashed lines, dashed grid rows, the value
 // labels of an axis, the framed axis boxes of the price pane and the sub-panes,
 // the chart font, and text and titled boxes. They draw into a DC the caller
-// owns; the chart font is the only state they keep.
+// owns; the chart font and the pictures they draw are the only state they keep.
 #pragma once
 
 #include "charts/AxisScale.h"
@@ -11,6 +11,11 @@
 void DrawTransparentBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, int srcX, int srcY, int width, int height,
                            COLORREF transparent);
 void DrawBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, int srcX, int srcY, int width, int height);
+// A bitmap of the program's resources, kept for the run after its first use:
+// its top left part of width x height at (x, y), or all of it with the pixels
+// of the transparent colour left out.
+void DrawChartPicture(CDC* pDC, UINT id, int x, int y, int width, int height);
+void DrawChartPictureTransparent(CDC* pDC, UINT id, int x, int y, COLORREF transparent);
 void DrawLine(CDC* pDC, int penWidth, COLORREF colour, int x1, int y1, int x2, int y2);
 void DrawDottedLine(CDC* pDC, int penWidth, COLORREF colour, int x1, int y1, int x2, int y2);
 void DrawDottedRows(CDC* pDC, int penWidth, COLORREF colour, int n, int left, int top, int right, int bottom);

@@ -148,17 +148,14 @@ void CRealTimeChart::DrawCursorReadout(CDC* pDC) {
 void CRealTimeChart::DrawInfoMarkers(CDC* pDC) {
   BuildInfoMarkers();
   if (m_markers.empty() || pDC == nullptr) return;
-  CBitmap bitmap;
-  if (!bitmap.LoadBitmap(IDB_INFO_MARKER)) return;
   for (const InfoMarker& marker : m_markers)
-    DrawTransparentBitmap(pDC, &bitmap, marker.rect.left, marker.rect.top, 0, 0, 10, 10, RGB(0, 0, 0));
+    DrawChartPictureTransparent(pDC, IDB_INFO_MARKER, marker.rect.left, marker.rect.top, RGB(0, 0, 0));
 }
 
 void CRealTimeChart::DrawPanelToggle(CDC* pDC) {
   if (m_bHidePanel || pDC == nullptr) return;
-  CBitmap bitmap;
-  if (!bitmap.LoadBitmap(m_bPanelShown ? IDB_PANEL_SHOWN : IDB_PANEL_HIDDEN)) return;
-  DrawBitmap(pDC, &bitmap, m_rcToggle.left, m_rcToggle.top, 0, 0, m_rcToggle.Width(), m_rcToggle.Height());
+  DrawChartPicture(pDC, m_bPanelShown ? IDB_PANEL_SHOWN : IDB_PANEL_HIDDEN, m_rcToggle.left, m_rcToggle.top,
+                   m_rcToggle.Width(), m_rcToggle.Height());
 }
 
 void CRealTimeChart::DrawForexPanel(CDC* pDC) {

@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "charts/ChartResources.h"
 #include "charts/DrawingHelpers.h"
 #include "charts/QuotePanelDrawing.h"
+#include "charts/RealTimeChart.h"
 #include "charts/tests/ChartTestSupport.h"
 #include "indicators/IndicatorTable.h"
 #include "tests/support/Rendering.h"
@@ -411,6 +413,68 @@ TEST_F(ChartPaint, MarkersStandAtTheirBars) {
   // Black in the bitmap lets the pane show through: its frame along the top.
   EXPECT_EQ(r->Pixel(rect.left, rect.top), SlotColour(16));
   EXPECT_EQ(r->Pixel(rect.left, rect.top + 5), SlotColour(15));
+}
+
+// The toggle's rectangle of a painted chart against the resource bitmap of
+// each state, copied alone: the pictures a chart keeps from paint to paint
+// follow the state, and stand where the layout puts them.
+TEST_F(ChartPaint, TheToggleShowsThePictureOfItsState) {
+  class CMinuteOwner : public IRealTimeChartOwner {
+   public:
+    explicit CMinuteOwner(CWnd* w) : window(w) {}
+    CWnd* GetChartWindow() override { return window; }
+    void ShowInfoList(const char*, const CInfoArray&, int) override {}
+    CWnd* window;
+  } minuteOwner(&window);
+  CRealTimeChart minute;
+  minute.SetOwner(&minuteOwner);
+  const CSecurity security = MakeSecurity(kMarketJZWH, "1414", 300);
+  minute.SetSecurity(security);
+  Show(security);
+  struct Case {
+    const char* chart;
+    BOOL shown;
+  };
+  for (const Case c : {Case{"K-line", TRUE}, Case{"K-line", FALSE}, Case{"K-line", TRUE}, Case{"minute", FALSE},
+                       Case{"minute", TRUE}, Case{"minute", FALSE}}) {
+    SCOPED_TRACE(std::string(c.chart) + (c.shown ? " shown" : " hidden"));
+    const bool kline = c.chart[0] == 'K';
+    CRect toggle;
+    std::unique_ptr<Rendering> r;
+    if (kline) {
+      chart.SetInfoWindow(c.shown);
+      r = Paint();
+      toggle = chart.GetToggleRect();
+    } else {
+      minute.SetPanelShown(c.shown);
+      r = std::make_unique<Rendering>(kWidth, kHeight, [&](CDC* dc) {
+        dc->FillSolidRect(0, 0, kWidth, kHeight, kPaper);
+        minute.Draw(dc, CRect(0, 0, kWidth, kHeight), FALSE);
+      });
+      toggle = minute.GetToggleRect();
+    }
+    ASSERT_EQ(toggle.Size(), CSize(20, 15));
+    Rendering alone(20, 15, [&](CDC* dc) {
+      CBitmap picture;
+      ASSERT_TRUE(picture.LoadBitmap(c.shown ? IDB_PANEL_SHOWN : IDB_PANEL_HIDDEN));
+      CDC source;
+      source.CreateCompatibleDC(dc);
+      CBitmap* old = source.SelectObject(&picture);
+      dc->BitBlt(0, 0, 20, 15, &source, 0, 0, SRCCOPY);
+      source.SelectObject(old);
+    });
+    int differ = 0;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 20; ++x) differ += r->Pixel(toggle.left + x, toggle.top + y) != alone.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  // The two pictures differ, so each state is told apart.
+  Rendering shown(20, 15, [](CDC* dc) { DrawChartPicture(dc, IDB_PANEL_SHOWN, 0, 0, 20, 15); });
+  Rendering hidden(20, 15, [](CDC* dc) { DrawChartPicture(dc, IDB_PANEL_HIDDEN, 0, 0, 20, 15); });
+  int differ = 0;
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 20; ++x) differ += shown.Pixel(x, y) != hidden.Pixel(x, y);
+  EXPECT_GT(differ, 10);
 }
 
 // A text of the chart against the same text drawn alone with the same helper.
