@@ -29,14 +29,27 @@ namespace {
 // bitmap of a large client costs more than drawing many of the chart's lines,
 // and under Wine a new memory DC costs about as much as the chart's candles,
 // so both are kept from one paint to the next while the client's size and the
-// kind of target stay the same.
+// kind of target stay the same. For a target of 32 bits a pixel the bitmap is
+// a DIB section of that depth, the same pixels as a compatible bitmap, into
+// which the line batches set the pixels of their straight lines themselves.
 struct PaintBuffer {
   CDC dc;
   CBitmap bitmap;
   CBitmap* oldBitmap = nullptr;
   int width = 0, height = 0, format = 0;
-  BOOL Create(CDC* target, int w, int h) {
-    if (!dc.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return FALSE;
+  BOOL Create(CDC* target, int w, int h, bool dib32) {
+    if (!dc.CreateCompatibleDC(target)) return FALSE;
+    if (dib32) {
+      BITMAPINFO bi = {};
+      bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+      bi.bmiHeader.biWidth = w;
+      bi.bmiHeader.biHeight = -h;
+      bi.bmiHeader.biPlanes = 1;
+      bi.bmiHeader.biBitCount = 32;
+      void* bits = nullptr;
+      bitmap.Attach(::CreateDIBSection(dc.m_hDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    }
+    if (bitmap.m_hObject == nullptr && !bitmap.CreateCompatibleBitmap(target, w, h)) return FALSE;
     oldBitmap = dc.SelectObject(&bitmap);
     width = w;
     height = h;
@@ -88,7 +101,7 @@ void CChart::Paint(CDC* pDC) {
       buffer = made.get();
       m_paintBuffer = made;
     }
-    if (!buffer->Create(pDC, width, height)) {
+    if (!buffer->Create(pDC, width, height, format / 2 == 32)) {
       m_paintBuffer.reset();
       return;
     }

@@ -8,6 +8,7 @@
 #include "charts/ChartResources.h"
 #include "charts/ChartSettings.h"
 #include "charts/DashedLine.h"
+#include "charts/LineBatch.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class CDashBatch {
   }
   void Draw(CDC* pDC, int penWidth, COLORREF colour) {
     if (m_counts.empty()) return;
+    const DWORD polylines = static_cast<DWORD>(m_counts.size());
+    if ((penWidth == 0 || penWidth == 1) && FillAxisLines(pDC->m_hDC, m_points.data(), m_counts.data(), polylines, colour)) return;
     CPen pen(PS_SOLID, penWidth, colour);
     CPen* old = pDC->SelectObject(&pen);
     ::PolyPolyline(pDC->m_hDC, m_points.data(), m_counts.data(), static_cast<DWORD>(m_counts.size()));

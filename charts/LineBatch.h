@@ -9,9 +9,21 @@
 
 #include "platform/classlib/win/ClassLibWin.h"
 
+// Sets the pixels of width-1 solid lines that are all horizontal or vertical
+// (the polylines of PolyPolyline, each line leaving out its end point)
+// straight into a 32-bit DIB section selected into a memory DC. Under Wine
+// each line drawn through the DC costs some microseconds, which a chart's
+// thousands of wicks, candle bodies and sticks add up to milliseconds. Only
+// where the pixels are plainly those GDI would set: a memory DC holding a
+// 32-bit RGB DIB section, text mapping without a world transform, copy mode,
+// no clip region and a plain RGB colour. FALSE, having drawn nothing, anywhere
+// else.
+BOOL FillAxisLines(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines, COLORREF colour);
+
 class CLineBatch {
  public:
   void Segment(int ax, int ay, int bx, int by) {
+    if (ax != bx && ay != by) m_axisOnly = false;
     if (!m_counts.empty() && m_points.back().x == ax && m_points.back().y == ay) {
       m_points.push_back({bx, by});
       ++m_counts.back();
@@ -43,15 +55,22 @@ class CLineBatch {
   bool IsEmpty() const { return m_counts.empty(); }
   void Draw(CDC* pDC, COLORREF colour) {
     if (m_counts.empty()) return;
-    CPen pen(PS_SOLID, 1, colour);
-    CPen* old = pDC->SelectObject(&pen);
-    ::PolyPolyline(pDC->m_hDC, m_points.data(), m_counts.data(), static_cast<DWORD>(m_counts.size()));
-    pDC->SelectObject(old);
+    const DWORD polylines = static_cast<DWORD>(m_counts.size());
+    // FillAxisLines looks at every line itself; the flag spares it batches
+    // that hold a slanted one.
+    if (!m_axisOnly || !FillAxisLines(pDC->m_hDC, m_points.data(), m_counts.data(), polylines, colour)) {
+      CPen pen(PS_SOLID, 1, colour);
+      CPen* old = pDC->SelectObject(&pen);
+      ::PolyPolyline(pDC->m_hDC, m_points.data(), m_counts.data(), polylines);
+      pDC->SelectObject(old);
+    }
     m_points.clear();
     m_counts.clear();
+    m_axisOnly = true;
   }
 
  private:
   std::vector<POINT> m_points;
   std::vector<DWORD> m_counts;
+  bool m_axisOnly = true;
 };

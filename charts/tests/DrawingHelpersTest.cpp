@@ -3,6 +3,7 @@
 // batched lines the painters draw with against a line per segment.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -260,6 +261,167 @@ TEST_F(DrawingHelpers, BatchedLinesMatchALinePerSegment) {
     for (int px = 0; px < 400; ++px) differ += one.Pixel(px, py) != batched.Pixel(px, py);
   EXPECT_EQ(differ, 0);
   EXPECT_GT(one.CountPixels(CRect(0, 0, 400, 100), ink), 1000);
+}
+
+// Lines along the axes set straight into a 32-bit DIB section: the pixels of a
+// move and a line per segment, forwards and backwards, of no length, across
+// the bitmap's edges and under a moved origin; elsewhere nothing is drawn and
+// the caller draws through the DC.
+TEST_F(DrawingHelpers, AxisLinesSetIntoTheBitmapMatchALinePerSegment) {
+  std::vector<POINT> points;
+  std::vector<DWORD> counts;
+  unsigned seed = 777;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  // Polylines that turn at right angles, some reaching past every edge.
+  for (int k = 0; k < 60; ++k) {
+    POINT p = {next(140) - 20, next(100) - 20};
+    points.push_back(p);
+    const int turns = 1 + next(5);
+    for (int i = 0; i < turns; ++i) {
+      if (i % 2 == 0) p.x += next(61) - 30;
+      else p.y += next(61) - 30;
+      points.push_back(p);
+    }
+    counts.push_back(static_cast<DWORD>(turns + 1));
+  }
+  // Of no length, one pixel long each way, and along the last row and column
+  // (the origin moves the picture 7 left and 3 down).
+  const POINT fixed[][2] = {{{50, 50}, {50, 50}}, {{60, 40}, {61, 40}}, {{62, 40}, {61, 40}},
+                            {{70, 40}, {70, 41}}, {{71, 41}, {71, 40}}, {{0, 76}, {120, 76}},
+                            {{106, 0}, {106, 90}}};
+  for (const auto& f : fixed) {
+    points.push_back(f[0]);
+    points.push_back(f[1]);
+    counts.push_back(2);
+  }
+  const COLORREF ink = RGB(30, 200, 90);
+  const int kW = 100, kH = 80;
+  auto paper = [&](CDC* dc) {
+    dc->FillSolidRect(0, 0, kW, kH, kPaper);
+    dc->SetViewportOrg(-7, 3);
+  };
+  BOOL filled = FALSE;
+  Rendering set(kW, kH, [&](CDC* dc) {
+    paper(dc);
+    filled = FillAxisLines(dc->m_hDC, points.data(), counts.data(), static_cast<DWORD>(counts.size()), ink);
+  });
+  Rendering drawn(kW, kH, [&](CDC* dc) {
+    paper(dc);
+    CPen pen(PS_SOLID, 1, ink);
+    CPen* old = dc->SelectObject(&pen);
+    size_t at = 0;
+    for (DWORD n : counts) {
+      for (DWORD i = 0; i + 1 < n; ++i) {
+        dc->MoveTo(points[at + i]);
+        dc->LineTo(points[at + i + 1]);
+      }
+      at += n;
+    }
+    dc->SelectObject(old);
+  });
+  ASSERT_TRUE(filled);
+  int differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differ += set.Pixel(x, y) != drawn.Pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(drawn.CountPixels(CRect(0, 0, kW, kH), ink), 1000);
+
+  // The same into a bitmap whose bottom row comes first in memory.
+  auto bottomUp = [&](bool direct) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = kW;
+    bi.bmiHeader.biHeight = kH;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, dib);
+    CDC wrapped;
+    wrapped.Attach(dc);
+    paper(&wrapped);
+    if (direct) {
+      EXPECT_TRUE(FillAxisLines(dc, points.data(), counts.data(), static_cast<DWORD>(counts.size()), ink));
+    } else {
+      CLineBatch batch;
+      size_t at = 0;
+      for (DWORD n : counts) {
+        for (DWORD i = 0; i + 1 < n; ++i) batch.Segment(points[at + i].x, points[at + i].y, points[at + i + 1].x,
+                                                        points[at + i + 1].y);
+        at += n;
+      }
+      // A slanted line sends the whole batch through the DC.
+      batch.Segment(-50, -50, -40, -45);
+      batch.Draw(&wrapped, ink);
+    }
+    wrapped.Detach();
+    ::GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> copy(p, p + kW * kH);
+    ::SelectObject(dc, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(dc);
+    return copy;
+  };
+  const std::vector<DWORD> direct = bottomUp(true), throughDC = bottomUp(false);
+  EXPECT_TRUE(direct == throughDC);
+  // Bottom row first: the last row of the picture is the first in memory.
+  EXPECT_EQ(direct[10] & 0xFFFFFF, (DWORD)((GetRValue(ink) << 16) | (GetGValue(ink) << 8) | GetBValue(ink)));
+
+  // Where the pixels could differ from the DC's, nothing is set.
+  const POINT line[] = {{10, 10}, {10, 40}}, slant[] = {{10, 10}, {40, 40}};
+  const DWORD two = 2;
+  struct Refusal {
+    const char* name;
+    std::function<void(CDC*)> setup;
+    const POINT* points;
+    COLORREF colour;
+  };
+  const Refusal refusals[] = {
+      {"a slanted line", [](CDC*) {}, slant, ink},
+      {"XOR mode", [](CDC* dc) { dc->SetROP2(R2_XORPEN); }, line, ink},
+      {"a clip region",
+       [](CDC* dc) {
+         HRGN rgn = ::CreateRectRgn(0, 0, 20, 20);
+         ::SelectClipRgn(dc->m_hDC, rgn);
+         ::DeleteObject(rgn);
+       },
+       line, ink},
+      {"another mapping",
+       [](CDC* dc) {
+         dc->SetMapMode(MM_ANISOTROPIC);
+         dc->SetWindowExt(1, 1);
+         dc->SetViewportExt(2, 2);
+       },
+       line, ink},
+      {"a palette colour", [](CDC*) {}, line, PALETTEINDEX(3)},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.name);
+    BOOL result = TRUE;
+    Rendering r(kW, kH, [&](CDC* dc) {
+      dc->FillSolidRect(0, 0, kW, kH, kPaper);
+      c.setup(dc);
+      result = FillAxisLines(dc->m_hDC, c.points, &two, 1, c.colour);
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(r.CountPixels(CRect(0, 0, kW, kH), kPaper), kW * kH);
+  }
+  // A compatible bitmap and a DC of the screen hold no pixels to set.
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP ddb = ::CreateCompatibleBitmap(screen, 20, 20);
+  HGDIOBJ old = ::SelectObject(memory, ddb);
+  EXPECT_FALSE(FillAxisLines(memory, line, &two, 1, ink));
+  EXPECT_FALSE(FillAxisLines(screen, line, &two, 1, ink));
+  ::SelectObject(memory, old);
+  ::DeleteObject(ddb);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
