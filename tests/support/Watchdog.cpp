@@ -7,11 +7,13 @@
 // little below the test's timeout.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,9 +49,16 @@ void PrintStacks() {
   si.hStdError = out;
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION pi = {};
+  bool stuck = false;
   char cmd[] = "winedbg.exe --command \"bt all\"";
   if (CreateProcessA(nullptr, cmd, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    // The debugger can itself get stuck on a process Wine cannot stop; what it
+    // printed by then is kept, and the binary still ends before CTest's timeout
+    // (30 s after the watchdog), so the run reports this test rather than a kill.
+    if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) {
+      TerminateProcess(pi.hProcess, 1);
+      stuck = true;
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
@@ -66,6 +75,37 @@ void PrintStacks() {
   }
   fclose(f);
   DeleteFileA(file.c_str());
+  if (stuck) printf("watchdog: the debugger had not finished after 20 s; its stacks above are all it printed\n");
+}
+
+// The programs a test drives (a host, its Wine desktop) outlive a terminated
+// test binary and keep its output open, so CTest would still wait for its
+// timeout, and a rerun would meet them in the same folder: end them first,
+// children before the binary, grandchildren through their parents' ids.
+void EndDrivenPrograms() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  std::vector<PROCESSENTRY32> all;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) all.push_back(entry);
+  CloseHandle(snapshot);
+  std::vector<DWORD> driven = {GetCurrentProcessId()};
+  for (size_t i = 0; i < driven.size(); ++i) {
+    for (const PROCESSENTRY32& p : all) {
+      if (p.th32ParentProcessID != driven[i] || p.th32ProcessID == driven[i]) continue;
+      bool seen = false;
+      for (DWORD id : driven) seen = seen || id == p.th32ProcessID;
+      if (!seen) driven.push_back(p.th32ProcessID);
+    }
+  }
+  for (size_t i = 1; i < driven.size(); ++i) {
+    HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, driven[i]);
+    if (h == nullptr) continue;
+    TerminateProcess(h, 3);
+    CloseHandle(h);
+  }
+  if (driven.size() > 1) printf("watchdog: ended %u program(s) the test had started\n", (unsigned)(driven.size() - 1));
 }
 
 DWORD WINAPI Watch(LPVOID limit) {
@@ -75,6 +115,7 @@ DWORD WINAPI Watch(LPVOID limit) {
          (unsigned long)seconds, g_test);
   fflush(stdout);
   PrintStacks();
+  EndDrivenPrograms();
   printf("watchdog: ending the test binary\n");
   fflush(stdout);
   TerminateProcess(GetCurrentProcess(), 3);
