@@ -14,6 +14,7 @@ IMPLEMENT_DYNCREATE(CMultiView, CView)
 BEGIN_MESSAGE_MAP(CMultiView, CView)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
+  ON_WM_DESTROY()
   ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
@@ -32,11 +33,8 @@ namespace {
 template <class View>
 View* CreatePane(CWnd* parent, UINT id) {
   View* pane = new View;
-  if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id, nullptr)) {
-    // A window that was never made has no PostNcDestroy to delete the object.
-    delete pane;
-    return nullptr;
-  }
+  // A view whose window could not be made has deleted itself.
+  if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id, nullptr)) return nullptr;
   return pane;
 }
 
@@ -102,6 +100,14 @@ void CMultiView::RefreshPanes() {
 void CMultiView::OnSetFocus(CWnd*) {
   Default();
   if (m_pListPane != nullptr && ::IsWindow(m_pListPane->GetSafeHwnd())) m_pListPane->SetFocus();
+}
+
+// The panes' windows go after this one's: nothing reaches them from here after.
+void CMultiView::OnDestroy() {
+  m_pListPane = nullptr;
+  m_pChartPane = nullptr;
+  m_pMinutePane = nullptr;
+  CView::OnDestroy();
 }
 
 // ---------------------------------------------------------------- layout

@@ -4,7 +4,9 @@
 // the mouse and keys drive its splitters and its list pane as a user does.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "market/QuoteField.h"
@@ -29,7 +31,8 @@ using zolttest::Pump;
 using zolttest::PumpUntil;
 
 zolttest::TestTerminal* s_terminal = nullptr;
-int s_multiLive = 0;  // futures quotes handed to the multi-window view
+// The notifications the main frame posted to the multi-window view, by message.
+std::map<UINT, int> s_multiGot;
 
 // A window's rectangle in the client coordinates of another.
 CRect PlaceIn(CWnd* child, CWnd* parent) {
@@ -46,6 +49,16 @@ std::string Text(const CRect& r) {
          std::to_string(r.bottom) + ")";
 }
 
+// The messages sent to windows of this thread while a hook is in.
+std::vector<std::pair<HWND, UINT>> g_sent;
+LRESULT CALLBACK RecordSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (m->message >= WM_USER) g_sent.emplace_back(m->hwnd, m->message);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class MultiViewEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -58,7 +71,7 @@ class MultiViewEndToEnd : public ::testing::Test {
     s_terminal->doc->ShowView(RUNTIME_CLASS(CSListView));
     zolttest::SetPumpObserver([](const MSG& msg) {
       CView* multi = GetMultiView();
-      if (multi != nullptr && msg.hwnd == multi->GetSafeHwnd() && msg.message == WM_FUTURES_REALTIME) ++s_multiLive;
+      if (multi != nullptr && msg.hwnd == multi->GetSafeHwnd()) ++s_multiGot[msg.message];
     });
     zolttest::LogIn(frame);
   }
@@ -262,6 +275,35 @@ TEST_F(MultiViewEndToEnd, ItsPictureShowsEachPanesOwnPictureAtThatPanesPlace) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(panesAfter[i]), Text(panesBefore[i])) << i;
 }
 
+TEST_F(MultiViewEndToEnd, EachFeedNotificationGoesOnToItsPanesBeforeItsHandlerReturns) {
+  const HWND list = multi->GetListPane()->m_hWnd, chart = multi->GetChartPane()->m_hWnd,
+             minutes = multi->GetMinutePane()->m_hWnd;
+  struct Case {
+    UINT message;
+    std::vector<HWND> panes;  // in the order they get it
+  } cases[] = {
+      {WM_FOREX_KLINES, {chart}},
+      {WM_FUTURES_REALTIME, {list, chart, minutes}},
+      {WM_FOREX_REALTIME, {list, chart, minutes}},
+      {WM_FOREX_TICKS, {minutes}},
+      {WM_FOREX_MINUTES, {minutes}},
+  };
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordSent, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (const Case& c : cases) {
+    g_sent.clear();
+    // Blocks without entries: the panes read nothing from them.
+    EXPECT_EQ(multi->SendMessage(c.message, 0, 0), 0);
+    std::vector<HWND> got;
+    for (const auto& sent : g_sent)
+      if (sent.second == c.message && (sent.first == list || sent.first == chart || sent.first == minutes))
+        got.push_back(sent.first);
+    EXPECT_EQ(got, c.panes) << "message " << c.message;
+  }
+  ::UnhookWindowsHookEx(hook);
+  Pump();
+}
+
 TEST_F(MultiViewEndToEnd, SplittersFollowTheMouseOnReleaseStopAtTheEdgesAndAResizeResetsThem) {
   const CRect client = Client();
   const CRect h = multi->GetHorizontalSplitter();
@@ -309,8 +351,14 @@ TEST_F(MultiViewEndToEnd, DownInTheListPaneShowsThatSecurityInBothChartsAndTheVi
   const int target = CodeOf(multi->GetChartPane()->GetChart().GetSecurity()) == CodeOf(*RecordOfRow(3)) ? 2 : 3;
   const CSecurity* clicked = RecordOfRow(target);
   ASSERT_NE(clicked, nullptr);
+  const int klinesBefore = s_multiGot[WM_FOREX_KLINES];
   ClickPaneRow(target);
   EXPECT_TRUE(PumpUntil(5000, [&] { return ChartsShow(*clicked); })) << clicked->GetCode();
+  // The base rates come from the forex library: the bars it sends for the
+  // chart's request, and its live quotes, reach this view too.
+  EXPECT_TRUE(PumpUntil(10000, [&] { return s_multiGot[WM_FOREX_KLINES] > klinesBefore; }))
+      << "the bars of " << clicked->GetCode();
+  EXPECT_TRUE(PumpUntil(10000, [&] { return s_multiGot[WM_FOREX_REALTIME] > 0; })) << "a live forex quote";
   ClickPaneRow(1);
   // The clicks leave the multi-window view the active one.
   EXPECT_EQ(doc->GetActiveView(), multi);
@@ -339,10 +387,12 @@ TEST_F(MultiViewEndToEnd, AFuturesQuoteChangesTheListPanesRowWithoutTheHighlight
   ASSERT_GT(PaneGrid().GetRowCount(), 2);
   EXPECT_TRUE(PaneShowsTheMaster());
   const std::vector<std::string> before = PaneTexts();
-  const int handed = s_multiLive;
+  const int handed = s_multiGot[WM_FUTURES_REALTIME];
   // Blocks are poisoned once released: a pane that read one late would find
   // no code and leave its rows behind the master list.
-  EXPECT_TRUE(PumpUntil(20000, [&] { return s_multiLive > handed && PaneTexts() != before && PaneShowsTheMaster(); }))
+  EXPECT_TRUE(PumpUntil(20000, [&] {
+    return s_multiGot[WM_FUTURES_REALTIME] > handed && PaneTexts() != before && PaneShowsTheMaster();
+  }))
       << "a live quote reaches the pane's rows";
   int lastColumn = -1;
   for (int col = 1; col < PaneGrid().GetColumnCount(); ++col)
