@@ -19,6 +19,7 @@
 #include "tests/support/TestTerminal.h"
 #include "market/SecurityList.h"
 #include "tests/support/Rendering.h"
+#include "tests/support/SilentChartOwner.h"
 #include "zolt/IndicatorParamDlg.h"
 #include "zolt/MainFrame.h"
 #include "zolt/res/resource.h"
@@ -309,7 +310,9 @@ TEST_F(ParamDialog, EveryPageShowsItsIndicatorsValues) {
     for (const Case& c : cases) {
       // Moving on from a page stores it; an RSI page of one day count would
       // be refused, so it is the last one left untouched.
-      if (c.id != 1) ASSERT_TRUE(dlg.GetTree().SelectItem(ItemOf(dlg.GetTree(), c.id))) << c.id;
+      if (c.id != 1) {
+        ASSERT_TRUE(dlg.GetTree().SelectItem(ItemOf(dlg.GetTree(), c.id))) << c.id;
+      }
       ASSERT_EQ(PageId(dlg), c.id);
       EXPECT_EQ(Text(dlg, IDC_PARAM_TITLE), (LPCTSTR)GetIndicatorFullName(c.id)) << c.id;
       for (const Field& f : c.fields) EXPECT_EQ(Text(dlg, f.idc), f.text) << c.id << " " << f.idc;
@@ -494,16 +497,6 @@ TEST_F(ParamDialog, DoneWritesTheFileAndEscapeDropsTheOpenPage) {
   EXPECT_TRUE(AfxTestRecordedMessages().empty());
 }
 
-// A chart over the user's settings, drawn into a picture.
-class CChartOwner : public IChartOwner {
- public:
-  CWnd* GetChartWindow() override { return window; }
-  void ShowInfoList(const char*, const CInfoArray&, int) override {}
-  void OpenIndicatorParameters(int) override {}
-  void SelectChartIndicator(int) override {}
-  CWnd* window = nullptr;
-};
-
 // 160 day bars of a fixed zig-zag.
 CSecurity FixedSecurity() {
   CSecurity s;
@@ -525,6 +518,7 @@ CSecurity FixedSecurity() {
   return s;
 }
 
+// Charts over the user's settings, drawn into pictures.
 class ParamChart : public ParamDialog {
  protected:
   static constexpr int kWidth = 900, kHeight = 600;
@@ -570,7 +564,7 @@ class ParamChart : public ParamDialog {
   }
 
   CDWordArray savedMain, savedSub;
-  CChartOwner owner;
+  zolttest::SilentChartOwner owner;
   CWnd window;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/quotefeed/QuoteMessages.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/PrintedPages.h"
+#include "tests/support/SilentChartOwner.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/UserInput.h"
 #include "zolt/AppConfig.h"
@@ -1156,20 +1157,6 @@ TEST_F(GraphViewTest, IndicatorParametersOpenOnThePricePanesFirstOverlay) {
 
 // ---- the panes' indicators and the keyboard genie ----
 
-// The owner of a chart made afresh for its picture: it lends the chart the
-// view's window, on which nothing is drawn, and does nothing when called.
-class FreshChartOwner : public IChartOwner {
- public:
-  explicit FreshChartOwner(CWnd* window) : m_window(window) {}
-  CWnd* GetChartWindow() override { return m_window; }
-  void ShowInfoList(const char*, const CInfoArray&, int) override {}
-  void OpenIndicatorParameters(int) override {}
-  void SelectChartIndicator(int) override {}
-
- private:
-  CWnd* m_window;
-};
-
 class GraphPanesTest : public GraphViewTest {
  protected:
   void SetUp() override {
@@ -1233,7 +1220,7 @@ class GraphPanesTest : public GraphViewTest {
   // the user's current parameters, in the view's period, style, scale, step and window.
   std::unique_ptr<Rendering> Fresh() {
     CChart& shown = Graph()->GetChart();
-    FreshChartOwner owner(Graph());
+    zolttest::SilentChartOwner owner(Graph());
     CChart chart;
     chart.SetOwner(&owner);
     chart.SetCycle(shown.GetCycle());
