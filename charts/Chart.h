@@ -52,6 +52,10 @@ struct InfoMarker {
   CInfoArray records;
 };
 
+// A record joins the last marker when it stands at the same place; else it is
+// a marker of its own.
+void AddInfoMarker(std::vector<InfoMarker>* markers, const CRect& rect, const InfoRecord& record);
+
 // A label of the date axis: the bar it stands at and its text.
 struct DateLabel {
   int bar;
@@ -204,6 +208,12 @@ class CChart {
 
  private:
   struct BarInk;
+  // The memory DC of the last paint while its bitmap still holds what the
+  // owner's window shows outside the price pane (which the view draws its
+  // figures over), laid out as the paint was; null otherwise. EndWindowCopy
+  // copies rectangles of it to the window and sets the DC back.
+  CDC* BeginWindowCopy();
+  void EndWindowCopy(CDC* window, const CRect* rects, int count);
 
   void DrawDateAxis(CDC* pDC);
   void DrawSubPanes(CDC* pDC);

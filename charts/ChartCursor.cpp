@@ -26,8 +26,12 @@ void CChart::DrawCursor(CDC* pDC) {
 void CChart::SetCursorBar(int index) {
   if (!HasOwnerWindow()) return;
   CClientDC dc(m_pOwner->GetChartWindow());
-  // Drawing the line again takes it off.
+  // Drawing the line again takes it off; the last paint's bitmap follows.
   DrawCursor(&dc);
+  if (CDC* copy = BeginWindowCopy()) {
+    DrawCursor(copy);
+    EndWindowCopy(nullptr, nullptr, 0);
+  }
   const BOOL moved = index >= 0 ? ScrollWindowTo(index) : FALSE;
   const int old = m_nCursor;
   m_nCursor = index;
@@ -38,6 +42,10 @@ void CChart::SetCursorBar(int index) {
   }
   if (index != old) RefreshCursorTexts();
   DrawCursor(&dc);
+  if (CDC* copy = BeginWindowCopy()) {
+    DrawCursor(copy);
+    EndWindowCopy(nullptr, nullptr, 0);
+  }
 }
 
 void CChart::MoveCursor(int delta) { SetCursorBar(PrepareMove(delta)); }
@@ -90,14 +98,27 @@ void CChart::RefreshCursorTexts() {
     if (GetPriceRange(m_nFirst, m_nLast, &minimum, &maximum))
       PaintOverlay(&dc, m_rcPricePane, kPassTitle, static_cast<int>(overlays[0]), minimum, maximum);
   }
+  // Outside the price pane the sub-panes' titles, which draw their boxes again,
+  // and the readout are drawn into the last paint's bitmap, where the lines
+  // are set straight into its pixels, and copied to the window.
+  CDC* copy = BeginWindowCopy();
+  CDC* target = copy != nullptr ? copy : &dc;
   const CDWordArray& sub = settings.GetSubChartIndicators();
+  CRect panes;
   for (int pane = 0; pane < 2 && pane < sub.GetSize(); ++pane) {
     const int id = static_cast<int>(sub[pane]);
+    const CRect& rect = GetSubPaneRect(pane);
     // The MIKE table is its body: it is drawn again under its title.
-    if (id == kIndicatorMIKE) PaintSubPane(&dc, GetSubPaneRect(pane), kPassBody, id);
-    PaintSubPane(&dc, GetSubPaneRect(pane), kPassTitle, id);
+    if (id == kIndicatorMIKE) PaintSubPane(target, rect, kPassBody, id);
+    PaintSubPane(target, rect, kPassTitle, id);
+    // With the labels left of the box, which may reach below it.
+    panes.UnionRect(&panes, CRect(m_rcClient.left, rect.top, rect.right, m_rcClient.bottom));
   }
-  DrawReadout(&dc, m_rcReadout);
+  DrawReadout(target, m_rcReadout);
+  if (copy != nullptr) {
+    const CRect changed[] = {panes, m_rcReadout};
+    EndWindowCopy(&dc, changed, 2);
+  }
 }
 
 void CChart::DrawReadout(CDC* pDC, const CRect& rect) {

@@ -37,6 +37,11 @@ struct PaintBuffer {
   CBitmap bitmap;
   CBitmap* oldBitmap = nullptr;
   int width = 0, height = 0, format = 0;
+  // The window the last paint was copied to and its layout; null when it
+  // went elsewhere. The cursor moves keep the bitmap as the window.
+  HWND shows = nullptr;
+  CRect client;
+  int saved = 0;
   BOOL Create(CDC* target, int w, int h, bool dib32) {
     if (!dc.CreateCompatibleDC(target)) return FALSE;
     if (dib32) {
@@ -135,6 +140,30 @@ void CChart::Paint(CDC* pDC) {
     pDC->BitBlt(m_rcClient.left, m_rcClient.top, width, height, &memory, m_rcClient.left, m_rcClient.top, SRCCOPY);
   }
   memory.RestoreDC(saved);
+  const HWND owner = m_pOwner->GetChartWindow()->m_hWnd;
+  buffer->shows = m_security.HasCode() && ::WindowFromDC(pDC->m_hDC) == owner ? owner : nullptr;
+  buffer->client = m_rcClient;
+}
+
+CDC* CChart::BeginWindowCopy() {
+  PaintBuffer* kept = static_cast<PaintBuffer*>(m_paintBuffer.get());
+  if (kept == nullptr || !HasOwnerWindow() || kept->shows != m_pOwner->GetChartWindow()->m_hWnd ||
+      kept->client != m_rcClient || kept->saved != 0)
+    return nullptr;
+  kept->saved = kept->dc.SaveDC();
+  kept->dc.SetViewportOrg(-m_rcClient.left, -m_rcClient.top);
+  return &kept->dc;
+}
+
+void CChart::EndWindowCopy(CDC* window, const CRect* rects, int count) {
+  PaintBuffer* kept = static_cast<PaintBuffer*>(m_paintBuffer.get());
+  if (kept == nullptr || kept->saved == 0) return;
+  for (int i = 0; window != nullptr && i < count; ++i) {
+    const CRect& r = rects[i];
+    if (!r.IsRectEmpty()) window->BitBlt(r.left, r.top, r.Width(), r.Height(), &kept->dc, r.left, r.top, SRCCOPY);
+  }
+  kept->dc.RestoreDC(kept->saved);
+  kept->saved = 0;
 }
 
 void CChart::RepaintOnOwner(CDC* pDC) {

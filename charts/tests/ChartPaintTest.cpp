@@ -56,6 +56,25 @@ class ChartPaint : public ::testing::Test {
   void Range(double* lo, double* hi) {
     ASSERT_EQ(chart.GetPriceRange(chart.GetFirstVisible(), chart.GetLastVisible(), lo, hi), 1);
   }
+  // A security with a marker at day 290 on the shown window; its client.
+  CRect ShowOnTheWindow() {
+    CSecurity security = MakeSecurity(kMarketSHQH, "cu0501", 300);
+    InfoRecord record = {};
+    record.dateValue = static_cast<int32_t>(DateOfDay(290));
+    security.GetInfoArray(1).Add(record);
+    Show(security);
+    window.ShowWindow(SW_SHOW);
+    CRect client;
+    window.GetClientRect(&client);
+    return client;
+  }
+  // What the window shows.
+  std::unique_ptr<Rendering> Grab(const CRect& client) {
+    return std::make_unique<Rendering>(client.Width(), client.Height(), [&](CDC* dc) {
+      CClientDC screen(&window);
+      dc->BitBlt(0, 0, client.Width(), client.Height(), &screen, 0, 0, SRCCOPY);
+    });
+  }
   int Centre(int bar) {
     int c = -1;
     chart.GetBarRect(bar, nullptr, nullptr, nullptr, &c);
@@ -549,22 +568,10 @@ TEST_F(ChartPaint, RepeatedPaintsHoldNoMoreObjectsAndGiveTheSamePicture) {
 }
 
 TEST_F(ChartPaint, OnTheOwnersWindow) {
-  CSecurity security = MakeSecurity(kMarketSHQH, "cu0501", 300);
-  InfoRecord record = {};
-  record.dateValue = static_cast<int32_t>(DateOfDay(290));
-  security.GetInfoArray(1).Add(record);
-  Show(security);
-  window.ShowWindow(SW_SHOW);
-  CRect client;
-  window.GetClientRect(&client);
+  const CRect client = ShowOnTheWindow();
   chart.Layout(client);
   chart.Paint();
-  auto grab = [&] {
-    return std::make_unique<Rendering>(client.Width(), client.Height(), [&](CDC* dc) {
-      CClientDC screen(&window);
-      dc->BitBlt(0, 0, client.Width(), client.Height(), &screen, 0, 0, SRCCOPY);
-    });
-  };
+  auto grab = [&] { return Grab(client); };
   const COLORREF xored = SlotColour(15) ^ SlotColour(26);
   auto lit = [&](const Rendering& r, int x) {
     int n = 0;
@@ -634,6 +641,44 @@ TEST_F(ChartPaint, OnTheOwnersWindow) {
   EXPECT_EQ(owner.dialogs, (std::vector<int>{6, 1}));
   EXPECT_EQ(chart.GetCursor(), chart.HitBar(CPoint(300, 200)));
   grab()->SavePng("chart_window.png");
+}
+
+// Cursor moves on the window after a paint there, whose texts outside the
+// price pane are drawn into the paint's bitmap and copied over, against the
+// same moves after a paint that went elsewhere, which draw on the window.
+TEST_F(ChartPaint, CursorMovesGiveThePixelsOfDrawingOnTheWindow) {
+  const CRect client = ShowOnTheWindow();
+  struct Case {
+    const char* name;
+    std::vector<int> main, sub;
+  } cases[] = {
+      {"MACD and KDJ", {kIndicatorMA, kIndicatorBOLL}, {kIndicatorMACD, kIndicatorKDJ}},
+      {"MIKE and volume", {kIndicatorBBI}, {kIndicatorMIKE, kIndicatorVOLUME}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.SetLists(c.main, c.sub);
+    chart.ClearIndicatorCaches();
+    std::unique_ptr<Rendering> shots[2];
+    for (int run = 0; run < 2; ++run) {
+      chart.SetCursorIndex(-1);
+      chart.Layout(client);
+      chart.Paint();
+      // The second run's last paint goes to a bitmap: its moves draw on the window.
+      if (run == 1) Rendering elsewhere(client.Width(), client.Height(), [&](CDC* dc) { chart.Paint(dc); });
+      chart.SetCursorBar(250);
+      for (int i = 0; i < 3; ++i) chart.CursorRight();
+      chart.CursorLeft();
+      chart.SetCursorBar(chart.GetFirstVisible() + 5);
+      chart.CursorRight();
+      shots[run] = Grab(client);
+    }
+    int differ = 0;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) differ += shots[0]->Pixel(x, y) != shots[1]->Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(chart.GetCursor(), chart.GetFirstVisible() + 6);
+  }
 }
 
 }  // namespace
