@@ -482,14 +482,17 @@ void CChart::BuildInfoMarkers() {
     }
     if (bar < 0) continue;
     const int c = m_nStep * (bar - m_nFirst) + m_nStep / 2 + m_rcPricePane.left;
-    CRect rect(c - 6, m_rcPricePane.top, c + 4, m_rcPricePane.top + kMarkerSize);
-    if (!m_markers.empty() && m_markers.back().rect == rect) {
-      m_markers.back().records.Add(record);
-    } else {
-      InfoMarker marker;
-      marker.rect = rect;
-      marker.records.Add(record);
-      m_markers.push_back(std::move(marker));
-    }
+    AddInfoMarker(&m_markers, CRect(c - 6, m_rcPricePane.top, c + 4, m_rcPricePane.top + kMarkerSize), record);
   }
+}
+
+void AddInfoMarker(std::vector<InfoMarker>* markers, const CRect& rect, const InfoRecord& record) {
+  if (!markers->empty() && markers->back().rect == rect) {
+    markers->back().records.Add(record);
+    return;
+  }
+  InfoMarker marker;
+  marker.rect = rect;
+  marker.records.Add(record);
+  markers->push_back(std::move(marker));
 }

@@ -151,9 +151,23 @@ int CRealTimeChart::IndexToX(int minuteIndex) const {
   return m_rcPrice.left + static_cast<int>(width * minuteIndex / m_nMinutesPerDay);
 }
 
-int CRealTimeChart::TimeToX(int32_t time) const {
-  return IndexToX(CMarketTime(time).GetTradingMinute(m_security.GetMarket()));
+int CRealTimeChart::TradingMinuteOf(int32_t time) const {
+  const MarketTag market = m_security.GetMarket();
+  if (time <= 0) return CMarketTime(time).GetTradingMinute(market);
+  // Two days each way of the first minute asked: a forex day crosses midnight.
+  const int32_t kSpan = 4 * 1440, minute = time / 60;
+  MinuteIndexCache& cache = m_minuteIndex;
+  if (cache.base < 0 || cache.market != market || minute < cache.base || minute >= cache.base + kSpan) {
+    cache.market = market;
+    cache.base = minute >= kSpan / 2 ? minute - kSpan / 2 : 0;
+    cache.index.assign(kSpan, -1);
+  }
+  int16_t& index = cache.index[minute - cache.base];
+  if (index < 0) index = static_cast<int16_t>(CMarketTime(time).GetTradingMinute(market));
+  return index;
 }
+
+int CRealTimeChart::TimeToX(int32_t time) const { return IndexToX(TradingMinuteOf(time)); }
 
 std::vector<MinuteAxisLabel> CRealTimeChart::TimeAxisLabels() const {
   std::vector<MinuteAxisLabel> labels;
@@ -259,7 +273,7 @@ void CRealTimeChart::BuildMinuteLines(double low, double high, double maxVolume,
   int previousIndex = 0, colour = 17;
   for (int i = 0; i < minutes.GetSize(); ++i) {
     const MinuteRecord& minute = minutes.GetData()[i];
-    const int m = CMarketTime(minute.time).GetTradingMinute(m_security.GetMarket());
+    const int m = TradingMinuteOf(minute.time);
     const int x = IndexToX(m);
     int y = py;
     if (PriceToY(minute.price, low, high, &y)) {
@@ -326,15 +340,7 @@ void CRealTimeChart::BuildInfoMarkers() {
     const InfoRecord& record = infos.GetData()[r];
     if (record.time > lastTime) continue;
     const int x = TimeToX(record.time);
-    const CRect rect(x - 5, m_rcPrice.top, x + 5, m_rcPrice.top + 10);
-    if (!m_markers.empty() && m_markers.back().rect == rect) {
-      m_markers.back().records.Add(record);
-    } else {
-      InfoMarker marker;
-      marker.rect = rect;
-      marker.records.Add(record);
-      m_markers.push_back(std::move(marker));
-    }
+    AddInfoMarker(&m_markers, CRect(x - 5, m_rcPrice.top, x + 5, m_rcPrice.top + 10), record);
   }
 }
 

@@ -177,6 +177,8 @@ class CRealTimeChart {
   void DrawForexPanel(CDC* pDC);
   void DrawFuturesPanel(CDC* pDC);
   void DrawTradePage(CDC* pDC);
+  // The trading minute of a time in the shown security's market.
+  int TradingMinuteOf(int32_t time) const;
 
   int m_nTitleHeight;
   int m_nLeftAxisWidth;
@@ -199,4 +201,15 @@ class CRealTimeChart {
   char m_szPriceFormat[12];
   int m_nMinutesPerDay;
   BOOL m_bHidePanel;
+  // The trading minutes of the minutes around the day shown, by minute from
+  // base, for one market; -1 where not yet asked. The market code breaks each
+  // time down in local time, which a paint would otherwise pay for each of a
+  // day's 1,440 minutes. A minute's local time and so its trading minute
+  // depend only on the minute, and another market starts the table again.
+  struct MinuteIndexCache {
+    MarketTag market = 0;
+    int32_t base = -1;
+    std::vector<int16_t> index;
+  };
+  mutable MinuteIndexCache m_minuteIndex;
 };

@@ -68,27 +68,67 @@ class CFeed : public IFeedRequests {
   std::vector<std::string> calls;
 };
 
+// A minute's index along the day per market.
+struct MinuteCase {
+  MarketTag market;
+  int h, m;
+  int index;
+};
+const MinuteCase kMinuteCases[] = {
+    {kMarketJZWH, 5, 59, 1439}, {kMarketJZWH, 6, 0, 0},     {kMarketJZWH, 14, 0, 480},
+    {kMarketGCWH, 0, 0, 1080},  {kMarketSHQH, 9, 0, 0},      {kMarketSHQH, 9, 1, 1},
+    {kMarketSHQH, 11, 30, 150}, {kMarketDLQH, 12, 15, 150},  {kMarketZZQH, 13, 30, 150},
+    {kMarketSHQH, 13, 31, 151}, {kMarketSHQH, 15, 0, 240},   {kMarketSHQH, 8, 59, 0},
+    {kMarketDLQH, 15, 1, 0},    {kMarketZZQH, 20, 0, 0},
+};
+
+CSecurity MakeFor(MarketTag market) {
+  return Make(market, market == kMarketJZWH || market == kMarketGCWH ? "1414" : "cu0601", 100);
+}
+
 TEST(RealTimeChart, MinuteIndexToXPerMarket) {
-  struct Case {
-    MarketTag market;
-    int h, m;
-    int index;
-  } cases[] = {
-      {kMarketJZWH, 5, 59, 1439}, {kMarketJZWH, 6, 0, 0},     {kMarketJZWH, 14, 0, 480},
-      {kMarketGCWH, 0, 0, 1080},  {kMarketSHQH, 9, 0, 0},      {kMarketSHQH, 9, 1, 1},
-      {kMarketSHQH, 11, 30, 150}, {kMarketDLQH, 12, 15, 150},  {kMarketZZQH, 13, 30, 150},
-      {kMarketSHQH, 13, 31, 151}, {kMarketSHQH, 15, 0, 240},   {kMarketSHQH, 8, 59, 0},
-      {kMarketDLQH, 15, 1, 0},    {kMarketZZQH, 20, 0, 0},
-  };
-  for (const Case& c : cases) {
+  for (const MinuteCase& c : kMinuteCases) {
     CRealTimeChart chart;
-    chart.SetSecurity(Make(c.market, c.market == kMarketJZWH || c.market == kMarketGCWH ? "1414" : "cu0601", 100));
+    chart.SetSecurity(MakeFor(c.market));
     const int perDay = chart.GetMinutesPerDay();
     // Two pixels a minute: x lies at twice the index from the plot's left.
     chart.Layout(PaneFor(2 * perDay));
     ASSERT_EQ(chart.GetPricePlot().Width(), 2 * perDay);
     EXPECT_EQ(chart.TimeToX(Day(c.h, c.m)) - chart.GetPricePlot().left, 2 * c.index)
         << std::hex << c.market << std::dec << " " << c.h << ":" << c.m;
+  }
+}
+
+// One chart, each minute asked in turn of forex and futures markets, at two
+// widths, on two days a month apart, at the minute's first and last second:
+// what the chart keeps of the minutes it placed follows a security of another
+// market, a new layout and another day.
+TEST(RealTimeChart, MinutesPlacedFollowTheMarketTheWidthAndTheDay) {
+  struct Case {
+    int h, m;
+    int forex, futures;
+  } cases[] = {
+      {5, 59, 1439, 0}, {6, 0, 0, 0},       {8, 59, 179, 0},    {9, 0, 180, 0},   {9, 1, 181, 1},
+      {11, 30, 330, 150}, {12, 15, 375, 150}, {13, 30, 450, 150}, {13, 31, 451, 151}, {14, 0, 480, 180},
+      {15, 0, 540, 240},  {15, 1, 541, 0},    {20, 0, 840, 0},    {0, 0, 1080, 0},
+  };
+  const MarketTag markets[] = {kMarketJZWH, kMarketSHQH, kMarketGCWH, kMarketDLQH, kMarketZZQH};
+  CRealTimeChart chart;
+  for (int pixels : {2, 1}) {
+    for (int dayShift : {0, 30}) {
+      for (const Case& c : cases) {
+        for (MarketTag market : markets) {
+          chart.SetSecurity(MakeFor(market));
+          const bool forex = market == kMarketJZWH || market == kMarketGCWH;
+          chart.Layout(PaneFor(pixels * chart.GetMinutesPerDay()));
+          const int32_t at = ChinaTime(2005, 10, 18 + dayShift, c.h, c.m);
+          for (int second : {0, 59})
+            EXPECT_EQ(chart.TimeToX(at + second) - chart.GetPricePlot().left, pixels * (forex ? c.forex : c.futures))
+                << std::hex << market << std::dec << " " << c.h << ":" << c.m << ":" << second << " day +"
+                << dayShift << " at " << pixels << " px";
+        }
+      }
+    }
   }
 }
 
