@@ -18,7 +18,6 @@
 #include "indicators/IndicatorTable.h"
 #include "market/MarketTime.h"
 #include "platform/classlib/win/ClassLibWin.h"
-#include "tests/support/Dib32.h"
 
 namespace {
 
@@ -200,26 +199,12 @@ Baseline BaselineOf(CChart& chart) {
 int main() {
   CBenchSettings settings;
   SetChartSettings(&settings);
-  CWnd window;
-  if (!window.CreateEx(0, nullptr, "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr)) {
-    printf("no window\n");
-    return 1;
-  }
-  CBenchOwner owner(&window);
+  chartbench::CBenchTarget target;
+  if (!target.Create(kWidth, kHeight)) return 1;
+  CBenchOwner owner(&target.window);
   const CSecurity security = MakeSecurity();
-
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(nullptr, screen);
-  void* bits = nullptr;
-  HBITMAP dib = zolttest::CreateDib32(mem, kWidth, kHeight, &bits);
-  if (dib == nullptr) {
-    printf("no bitmap of %dx%d\n", kWidth, kHeight);
-    return 1;
-  }
-  HGDIOBJ oldBitmap = ::SelectObject(mem, dib);
-  CDC dc;
-  dc.Attach(mem);
+  CDC& dc = target.dc;
+  void* const bits = target.bits;
 
   CChart chart;
   chart.SetOwner(&owner);
@@ -255,12 +240,6 @@ int main() {
   }
   const bool same = std::memcmp(first.data(), bits, first.size() * sizeof(uint32_t)) == 0;
   const long objectsAfter = CGdiObject::GetLiveObjectCount(), dcsAfter = CDC::GetLiveObjectCount();
-
-  dc.Detach();
-  ::SelectObject(mem, oldBitmap);
-  ::DeleteObject(dib);
-  ::DeleteDC(mem);
-  window.DestroyWindow();
 
   printf("%-28s  %-34s  %10s  %10s  %5s\n", "binary", "benchmark", "mean", "best", "runs");
   printf("%-28s  %-34s  %7.2f ms  %7.2f ms  %5d\n", "charts_paint_bench (Wine)", "ChartPaint/warm", warm.mean * 1000,

@@ -16,7 +16,6 @@
 #include "charts/bench/PaintBenchSupport.h"
 #include "market/MarketTime.h"
 #include "platform/classlib/win/ClassLibWin.h"
-#include "tests/support/Dib32.h"
 
 namespace {
 
@@ -152,24 +151,10 @@ void Row(const char* name, const Timing& t, int runs) {
 int main() {
   chartbench::CBenchSettings settings;
   SetChartSettings(&settings);
-  CWnd window;
-  if (!window.CreateEx(0, nullptr, "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr)) {
-    printf("no window\n");
-    return 1;
-  }
-  CBenchOwner owner(&window);
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(nullptr, screen);
-  void* bits = nullptr;
-  HBITMAP dib = zolttest::CreateDib32(mem, kWidth, kHeight, &bits);
-  if (dib == nullptr) {
-    printf("no bitmap of %dx%d\n", kWidth, kHeight);
-    return 1;
-  }
-  HGDIOBJ oldBitmap = ::SelectObject(mem, dib);
-  CDC dc;
-  dc.Attach(mem);
+  chartbench::CBenchTarget target;
+  if (!target.Create(kWidth, kHeight)) return 1;
+  CBenchOwner owner(&target.window);
+  CDC& dc = target.dc;
   const CRect pane(0, 0, kWidth, kHeight);
 
   printf("%-28s  %-40s  %10s  %10s  %5s\n", "binary", "benchmark", "mean", "best", "runs");
@@ -216,10 +201,5 @@ int main() {
   printf("ratio forex paint / plain GDI: %.2f (target <= 2)\n", ratios[0]);
   printf("ratio futures paint / plain GDI: %.2f (target <= 2)\n", ratios[1]);
 
-  dc.Detach();
-  ::SelectObject(mem, oldBitmap);
-  ::DeleteObject(dib);
-  ::DeleteDC(mem);
-  window.DestroyWindow();
   return 0;
 }
