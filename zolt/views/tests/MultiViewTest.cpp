@@ -4,6 +4,7 @@
 // the mouse and keys drive its splitters and its list pane as a user does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -135,6 +136,11 @@ class MultiViewEndToEnd : public ::testing::Test {
   // waited for; moves come in two steps as a hand makes them.
   void Drag(CPoint from, CPoint to) {
     POINT a = OnScreen(from.x, from.y), b = OnScreen(to.x, to.y);
+    // The cursor goes no further than the screen's edge.
+    b.x = std::max(0L, std::min(b.x, (LONG)::GetSystemMetrics(SM_CXSCREEN) - 1));
+    b.y = std::max(0L, std::min(b.y, (LONG)::GetSystemMetrics(SM_CYSCREEN) - 1));
+    const std::string listBefore = Text(PlaceIn(multi->GetListPane(), multi));
+    const std::string minutesBefore = Text(PlaceIn(multi->GetMinutePane(), multi));
     zolttest::MouseMoveTo(a.x, a.y);
     zolttest::LeftButtonDown();
     ASSERT_TRUE(PumpUntil(5000, [&] { return multi->IsDragging() != FALSE; })) << "the press starts a drag";
@@ -146,6 +152,8 @@ class MultiViewEndToEnd : public ::testing::Test {
       return at.x == b.x && at.y == b.y;
     });
     Pump();
+    EXPECT_EQ(Text(PlaceIn(multi->GetListPane(), multi)), listBefore) << "the panes wait for the release";
+    EXPECT_EQ(Text(PlaceIn(multi->GetMinutePane(), multi)), minutesBefore) << "the panes wait for the release";
     zolttest::LeftButtonUp();
     ASSERT_TRUE(PumpUntil(5000, [&] { return multi->IsDragging() == FALSE; })) << "the release ends the drag";
     Pump();
