@@ -282,7 +282,7 @@ TEST_F(Genie, TheCodeComboBoxOpensNoChartForASecurityGoneFromTheList) {
     DWORD_PTR data;
     bool opens;
   };
-  const Case cases[] = {{GetSecurityList().GetSize(), false}, {40, true}};
+  const Case cases[] = {{static_cast<DWORD_PTR>(GetSecurityList().GetSize()), false}, {40, true}};
   for (const Case& c : cases) {
     ShowInFront(ZoltView::kQuoteList);
     combo.SetItemData(line, c.data);
