@@ -2,6 +2,7 @@
 
 #include "market/MarketTag.h"
 #include "market/Security.h"
+#include "market/SecurityList.h"
 #include "platform/quotefeed/QuoteMessages.h"
 #include "zolt/IndicatorParamDlg.h"
 #include "zolt/MainFrame.h"
@@ -243,8 +244,11 @@ void CGraphView::OnUpdate(CView*, LPARAM lHint, CObject*) {
 }
 
 LRESULT CGraphView::OnData(WPARAM, LPARAM) {
-  CSecurity current;
-  if (GetAppSettings().GetCurrentSecurity(&current)) m_chart.SetSecurity(current);
+  // The master list's current record itself: a copy of it first would copy
+  // the day's trades twice for every notification.
+  const CSecurityList& master = GetSecurityList();
+  const int current = master.GetCurrentIndex();
+  if (current >= 0 && current < master.GetSize()) m_chart.SetSecurity(*master.GetAt(current));
   Repaint();
   FocusActiveView();
   return 0;
