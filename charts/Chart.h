@@ -252,6 +252,16 @@ class CChart {
   // One line per day count over the visible bars, in the line colours.
   void DrawDayCountLines(CDC* pDC, const CRect& pane, double minimum, double maximum, BOOL fullHeight,
                          CIndicator* indicator);
+  // The values of one operation (`lines` 1..5: Calculate1..5, 0:
+  // CalculateByDays of `days`) at the visible bars, as the painter's loop of
+  // per-bar calls gives them, in one range call: bar i's line k at
+  // line[k][i - m_nFirst] where ok[i - m_nFirst]. Returns the last bar
+  // computed (below m_nFirst when the bars have no geometry, so none is asked).
+  struct VisibleValues {
+    std::vector<double> line[CIndicator::kLineCount];
+    std::vector<unsigned char> ok;
+  };
+  int ComputeVisible(CIndicator* indicator, int lines, int days);
 
   int m_nTitleHeight;
   int m_nDateAxisHeight;
@@ -295,4 +305,5 @@ class CChart {
   // The user's parameters last copied into each indicator, as saved bytes.
   std::map<int, std::string> m_copiedParameters;
   LiveFoldBase m_fold;
+  VisibleValues m_visible;  // its memory kept from one paint to the next
 };

@@ -133,6 +133,22 @@ int CChart::TitleBar() const {
   return count > 0 ? count - 1 : -1;
 }
 
+int CChart::ComputeVisible(CIndicator* indicator, int lines, int days) {
+  const int count = GetSeries().GetSize();
+  const int last = m_nLast < count - 1 ? m_nLast : count - 1;
+  // The visible bars all have the first one's width and height, or none has.
+  if (last < m_nFirst || !GetBarRect(m_nFirst, nullptr, nullptr, nullptr, nullptr)) return m_nFirst - 1;
+  const size_t n = static_cast<size_t>(last - m_nFirst + 1);
+  if (m_visible.ok.size() < n) m_visible.ok.resize(n);
+  double* out[CIndicator::kLineCount] = {};
+  for (int k = 0; k < (lines == CIndicator::kRangeByDays ? 1 : lines); ++k) {
+    if (m_visible.line[k].size() < n) m_visible.line[k].resize(n);
+    out[k] = m_visible.line[k].data();
+  }
+  indicator->CalculateRange(lines, m_nFirst, last, out, m_visible.ok.data(), days);
+  return last;
+}
+
 void CChart::WriteShortTitle(CDC* pDC, const CRect& pane, const CString& name, BOOL clearStrip) {
   const COLORREF back = ChartColor(15);
   if (clearStrip) pDC->FillSolidRect(CRect(pane.left + 1, pane.top + 1, pane.right - 1, pane.top + m_nPlotStrip - 1), back);
@@ -222,19 +238,15 @@ void CChart::DrawDayCountLines(CDC* pDC, const CRect& pane, double minimum, doub
   const CDWordArray* days = indicator->GetDayList();
   if (days == nullptr) return;
   const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, fullHeight != FALSE);
-  CKLineSeries& series = GetSeries();
   for (int k = 0; k < days->GetSize(); ++k) {
-    const int dayCount = static_cast<int>((*days)[k]);
+    const int end = ComputeVisible(indicator, CIndicator::kRangeByDays, static_cast<int>((*days)[k]));
     LinePen pen;
     bool started = false;
-    BOOL usePrevious = FALSE;
-    double v = minimum;
-    for (int i = m_nFirst; i <= m_nLast && i < series.GetSize(); ++i) {
+    for (int i = m_nFirst; i <= end; ++i) {
+      if (!m_visible.ok[i - m_nFirst]) continue;
       int x = 0;
-      if (!GetBarRect(i, nullptr, nullptr, nullptr, &x)) continue;
-      if (!indicator->CalculateByDays(&v, i, dayCount, usePrevious)) continue;
-      usePrevious = TRUE;
-      const int y = scale.Y(v);
+      GetBarRect(i, nullptr, nullptr, nullptr, &x);
+      const int y = scale.Y(m_visible.line[0][i - m_nFirst]);
       if (!started) {
         pen.previousY = y;
         started = true;
@@ -285,20 +297,18 @@ void CChart::PaintLines(CDC* pDC, const CRect& pane, int pass, double minimum, d
     return;
   }
   const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, false);
-  CKLineSeries& series = GetSeries();
   LinePen pens[5];
   bool started = false;
-  BOOL usePrevious = FALSE;
-  for (int k = 0; k < lines; ++k) v[k] = minimum;
-  for (int i = m_nFirst; i <= m_nLast && i < series.GetSize(); ++i) {
+  const int end = ComputeVisible(indicator, lines, 0);
+  for (int i = m_nFirst; i <= end; ++i) {
+    const int j = i - m_nFirst;
+    if (!m_visible.ok[j]) continue;
     int x = 0;
-    if (!GetBarRect(i, nullptr, nullptr, nullptr, &x)) continue;
-    if (!CalculateLines(*indicator, lines, v, i, usePrevious)) continue;
-    usePrevious = TRUE;
+    GetBarRect(i, nullptr, nullptr, nullptr, &x);
     int y[5];
     bool inside = true;
     for (int k = 0; k < lines; ++k) {
-      y[k] = scale.Y(v[k]);
+      y[k] = scale.Y(m_visible.line[k][j]);
       inside = inside && scale.Inside(y[k]) && scale.Inside(pens[k].previousY);
     }
     if (!started) {
@@ -320,7 +330,6 @@ void CChart::PaintMACD(CDC* pDC, const CRect& pane, int pass, double minimum, do
                        CIndicator* indicator) {
   if (pass == kPassTitle) WriteShortTitle(pDC, pane, GetIndicatorShortName(kIndicatorMACD), FALSE);
   const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, true);
-  CKLineSeries& series = GetSeries();
   const int titleBar = TitleBar();
   const bool texts = pass == kPassTitle && pane.left + 300 <= pane.right;
   const int zero = scale.Y(0.0);
@@ -330,13 +339,12 @@ void CChart::PaintMACD(CDC* pDC, const CRect& pane, int pass, double minimum, do
   CLineBatch up, down;
   LinePen dif, dea;
   bool started = false;
-  BOOL usePrevious = FALSE;
-  double shortEma = minimum, longEma = minimum, d = minimum, e = minimum;
-  for (int i = m_nFirst; i <= m_nLast && i < series.GetSize(); ++i) {
+  const int end = ComputeVisible(indicator, 4, 0);
+  for (int i = m_nFirst; i <= end; ++i) {
+    if (!m_visible.ok[i - m_nFirst]) continue;
     int x = 0;
-    if (!GetBarRect(i, nullptr, nullptr, nullptr, &x)) continue;
-    if (!indicator->Calculate4(&shortEma, &longEma, &d, &e, i, usePrevious)) continue;
-    usePrevious = TRUE;
+    GetBarRect(i, nullptr, nullptr, nullptr, &x);
+    const double d = m_visible.line[2][i - m_nFirst], e = m_visible.line[3][i - m_nFirst];
     const int yDif = scale.Y(d), yDea = scale.Y(e), yBar = scale.Y(2 * (d - e));
     if (texts && i == titleBar) {
       const CIndicatorMACD* macd = dynamic_cast<const CIndicatorMACD*>(indicator);
@@ -419,22 +427,19 @@ void CChart::PaintCV(CDC* pDC, const CRect& pane, int pass, double minimum, doub
     return;
   }
   const PaneScale scale = ScaleOf(pane, m_nPlotStrip, minimum, maximum, true);
-  CKLineSeries& series = GetSeries();
   const int zero = scale.Y(0.0);
   CLineBatch up, down;
   bool first = true;
-  BOOL usePrevious = FALSE;
-  double v = minimum;
-  for (int i = m_nFirst; i <= m_nLast && i < series.GetSize(); ++i) {
+  const int end = ComputeVisible(indicator, 1, 0);
+  for (int i = m_nFirst; i <= end; ++i) {
+    if (!m_visible.ok[i - m_nFirst]) continue;
     int x = 0;
-    if (!GetBarRect(i, nullptr, nullptr, nullptr, &x)) continue;
-    if (!indicator->Calculate1(&v, i, usePrevious)) continue;
-    usePrevious = TRUE;
+    GetBarRect(i, nullptr, nullptr, nullptr, &x);
     if (first) {
       first = false;
       continue;
     }
-    const int y = scale.Y(v);
+    const int y = scale.Y(m_visible.line[0][i - m_nFirst]);
     if (!scale.Inside(y)) continue;
     // The zero line may lie outside the pane: the stick stays inside it.
     const int from = scale.Clip(zero);

@@ -759,59 +759,77 @@ BOOL CIndicator::GetCachedLine(int line, int index, double* value) const {
   return GetCached(index, outs[0], outs[1], outs[2], outs[3], outs[4]);
 }
 
-// The common walk of the range operations: use previous 0 until one bar has
-// succeeded, 1 after; failing bars are skipped. `calc` fills up to five values.
-template <class Calc>
-BOOL CIndicator::ScanMinMax(int first, int last, double* minimum, double* maximum, int lines,
-                            Calc calc) {
+// The range operations walk the bars as a painter does (use previous 0 until
+// one bar has succeeded, 1 after; failing bars skipped), which is what one
+// range call gives: the bars are computed by it and then scanned.
+const CIndicator::RangeScratch& CIndicator::RangeOfBars(int lines, int first, int last, int days) {
+  RangeScratch& r = m_scratch;
+  r.bars = 0;
+  // Bars past the series fail before anything else is done for them.
+  if (last > GetBarCount() - 1) last = GetBarCount() - 1;
+  if (first < 0 || last < first) return r;
+  const int width = lines == kRangeByDays ? 1 : lines;
+  const size_t n = static_cast<size_t>(last - first + 1);
+  if (r.values.size() < n * width) r.values.resize(n * width);
+  if (r.flags.size() < n) r.flags.resize(n);
+  r.ok = r.flags.data();
+  double* out[kLineCount] = {};
+  for (int k = 0; k < width; ++k) out[k] = r.values.data() + k * n;
+  if (CalculateRange(lines, first, last, out, r.flags.data(), days) == 0) return r;
+  for (int k = 0; k < width; ++k) r.line[k] = out[k];
+  r.bars = static_cast<int>(n);
+  return r;
+}
+
+BOOL CIndicator::ScanMinMax(int lines, int first, int last, double* minimum, double* maximum) {
   if (first < 0 || last < 0 || last < first) return FALSE;
-  double v[kLineCount] = {};
   double lo = 0, hi = 0;
   BOOL any = FALSE;
-  for (int i = first; i <= last; ++i) {
-    if (!calc(v, i, any)) continue;
-    if (!any) {
-      lo = hi = v[0];
-      any = TRUE;
-    }
-    for (int k = 0; k < lines; ++k) {
-      if (v[k] < lo) lo = v[k];
-      if (v[k] > hi) hi = v[k];
-    }
-  }
+  ScanLines(RangeOfBars(lines, first, last), lines, &any, &lo, &hi);
   if (minimum) *minimum = lo;
   if (maximum) *maximum = hi;
   return any;
 }
 
+// Lowers lo and raises hi by every line of every bar that succeeded; the
+// first of them sets both from its first line when nothing did before.
+void CIndicator::ScanLines(const RangeScratch& r, int lines, BOOL* any, double* lo, double* hi) {
+  int i = 0;
+  while (i < r.bars && !r.ok[i]) ++i;
+  if (i == r.bars) return;
+  double low = *lo, high = *hi;
+  if (!*any) low = high = r.line[0][i];
+  *any = TRUE;
+  for (int k = 0; k < lines; ++k) {
+    const double* v = r.line[k];
+    for (int j = i; j < r.bars; ++j) {
+      if (!r.ok[j]) continue;
+      if (v[j] < low) low = v[j];
+      if (v[j] > high) high = v[j];
+    }
+  }
+  *lo = low;
+  *hi = high;
+}
+
 BOOL CIndicator::GetMinMax1(int first, int last, double* minimum, double* maximum) {
-  return ScanMinMax(first, last, minimum, maximum, 1, [this](double* v, int i, BOOL prev) {
-    return Calculate1(&v[0], i, prev);
-  });
+  return ScanMinMax(1, first, last, minimum, maximum);
 }
 
 BOOL CIndicator::GetMinMax2(int first, int last, double* minimum, double* maximum) {
-  return ScanMinMax(first, last, minimum, maximum, 2, [this](double* v, int i, BOOL prev) {
-    return Calculate2(&v[0], &v[1], i, prev);
-  });
+  return ScanMinMax(2, first, last, minimum, maximum);
 }
 
 BOOL CIndicator::GetMinMax3(int first, int last, double* minimum, double* maximum) {
-  return ScanMinMax(first, last, minimum, maximum, 3, [this](double* v, int i, BOOL prev) {
-    return Calculate3(&v[0], &v[1], &v[2], i, prev);
-  });
+  return ScanMinMax(3, first, last, minimum, maximum);
 }
 
 BOOL CIndicator::GetMinMax4(int first, int last, double* minimum, double* maximum) {
-  return ScanMinMax(first, last, minimum, maximum, 4, [this](double* v, int i, BOOL prev) {
-    return Calculate4(&v[0], &v[1], &v[2], &v[3], i, prev);
-  });
+  return ScanMinMax(4, first, last, minimum, maximum);
 }
 
 BOOL CIndicator::GetMinMax5(int first, int last, double* minimum, double* maximum) {
-  return ScanMinMax(first, last, minimum, maximum, 5, [this](double* v, int i, BOOL prev) {
-    return Calculate5(&v[0], &v[1], &v[2], &v[3], &v[4], i, prev);
-  });
+  return ScanMinMax(5, first, last, minimum, maximum);
 }
 
 BOOL CIndicator::GetMinMaxByDays(int first, int last, double* minimum, double* maximum,
@@ -823,21 +841,8 @@ BOOL CIndicator::GetMinMaxByDays(int first, int last, double* minimum, double* m
   }
   double lo = 0, hi = 0;
   BOOL any = FALSE;
-  for (int d = 0; d < days.GetSize(); ++d) {
-    const int n = static_cast<int>(days[d]);
-    double v = 0;
-    BOOL usePrevious = FALSE;
-    for (int i = first; i <= last; ++i) {
-      if (!CalculateByDays(&v, i, n, usePrevious)) continue;
-      usePrevious = TRUE;
-      if (!any) {
-        lo = hi = v;
-        any = TRUE;
-      }
-      if (v < lo) lo = v;
-      if (v > hi) hi = v;
-    }
-  }
+  for (int d = 0; d < days.GetSize(); ++d)
+    ScanLines(RangeOfBars(kRangeByDays, first, last, static_cast<int>(days[d])), 1, &any, &lo, &hi);
   if (minimum) *minimum = lo;
   if (maximum) *maximum = hi;
   return any;

@@ -305,6 +305,19 @@ class CIndicator {
   int ServeLines(int from, int end, bool ahead, int first, double* const* out, unsigned char* ok,
                  double* v, int* count);
 
+  // Bars first..last of a range call (kRangeByDays with `days`), bars past
+  // the series left out: line k of bar first + j at line[k][j] where ok[j].
+  // bars is 0 when none succeeded. Valid until the next call.
+  struct RangeScratch {
+    const double* line[kLineCount] = {};
+    const unsigned char* ok = nullptr;
+    int bars = 0;
+    std::vector<double> values;
+    std::vector<unsigned char> flags;
+  };
+  const RangeScratch& RangeOfBars(int lines, int first, int last, int days = 0);
+  static void ScanLines(const RangeScratch& r, int lines, BOOL* any, double* lo, double* hi);
+
   // Bodies that several classes put into their slots.
   BOOL GetMinMaxInfo1Line(int first, int last, double* minimum, double* maximum) {
     return GetMinMax1(first, last, minimum, maximum);
@@ -553,8 +566,7 @@ class CIndicator {
   void FreeCache();
   void FreeArrays();
   void EmptyCache();
-  template <class Calc>
-  BOOL ScanMinMax(int first, int last, double* minimum, double* maximum, int lines, Calc calc);
+  BOOL ScanMinMax(int lines, int first, int last, double* minimum, double* maximum);
   // Sizes the cache at the bar count and allocates the first `lines` lines.
   BOOL EnsureCache(int lines);
   BOOL ReadRunMiss(int index, int lines, double* const* outs);
@@ -603,6 +615,7 @@ class CIndicator {
   std::vector<double> m_history;  // successful values of line 1, oldest first
   std::vector<int> m_averagedSlot;   // bars of a run that average, by slot in the run
   std::vector<int> m_averagedCount;  // and the number of values up to each
+  RangeScratch m_scratch;  // what the range operations scan, its memory kept
   DaysEntry m_days[kDaysEntries];
   int m_nDaysEntries;
   int m_nDaysCount;  // bars the day-list results cover

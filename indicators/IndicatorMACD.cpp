@@ -91,17 +91,18 @@ BOOL CIndicatorMACD::Calculate4(double* shortEma, double* longEma, double* dif, 
 
 BOOL CIndicatorMACD::GetMinMaxInfo(int first, int last, double* minimum, double* maximum) {
   if (!IsIndexInSeries(first) || !IsIndexInSeries(last)) return FALSE;
-  double v[4] = {};
   double lo = 0, hi = 0;
+  const RangeScratch& r = RangeOfBars(4, first, last);
   BOOL any = FALSE;
-  for (int i = first; i <= last; ++i) {
-    if (!Calculate4(&v[0], &v[1], &v[2], &v[3], i, any)) continue;
-    const double bar = 2 * (v[2] - v[3]);
+  for (int j = 0; j < r.bars; ++j) {
+    if (!r.ok[j]) continue;
+    const double dif = r.line[2][j], dea = r.line[3][j];
+    const double bar = 2 * (dif - dea);
     if (!any) {
-      lo = hi = v[2];
+      lo = hi = dif;
       any = TRUE;
     }
-    for (double x : {v[2], v[3], bar}) {
+    for (double x : {dif, dea, bar}) {
       if (x < lo) lo = x;
       if (x > hi) hi = x;
     }

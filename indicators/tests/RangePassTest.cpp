@@ -132,6 +132,19 @@ std::vector<std::pair<int, int>> OperationsOf(CIndicator& x) {
   return ops;
 }
 
+// The same bars and lines cached.
+void ExpectSameCache(const CIndicator& ranged, const CIndicator& looped, const std::string& what) {
+  for (int bar = 0; bar < kBars; ++bar)
+    for (int line = 1; line <= 5; ++line) {
+      double u = 0, w = 0;
+      const BOOL hu = ranged.GetCachedLine(line, bar, &u), hw = looped.GetCachedLine(line, bar, &w);
+      ASSERT_EQ(hu, hw) << what << ": cached line " << line << " at bar " << bar;
+      if (hu) {
+        ASSERT_TRUE(Close(u, w)) << what << ": cached line " << line << " at bar " << bar;
+      }
+    }
+}
+
 // Compares one operation over one range; `prepare` is done to both
 // instances first (earlier passes the cache keeps).
 void CompareOne(int id, const Config& config, int lines, int days, Range r,
@@ -163,16 +176,8 @@ void CompareOne(int id, const Config& config, int lines, int days, Range r,
   }
   ASSERT_EQ(count, wantCount) << what;
   *succeeded += wantCount;
-  // The same bars and lines cached.
-  for (int bar = 0; bar < kBars; ++bar)
-    for (int line = 1; line <= 5; ++line) {
-      double u = 0, w = 0;
-      const BOOL hu = ranged.GetCachedLine(line, bar, &u), hw = looped.GetCachedLine(line, bar, &w);
-      ASSERT_EQ(hu, hw) << what << ": cached line " << line << " at bar " << bar;
-      if (hu) {
-        ASSERT_TRUE(Close(u, w)) << what << ": cached line " << line << " at bar " << bar;
-      }
-    }
+  ExpectSameCache(ranged, looped, what);
+  if (::testing::Test::HasFatalFailure()) return;
   // The pass goes on bar by bar after the range as after the loop.
   double vu[5], vw[5];
   std::copy(got.last, got.last + 5, vu);
@@ -297,6 +302,122 @@ TEST(RangePassTest, RangeOverAPartlyFilledCacheAndChangedBars) {
       if (HasFatalFailure()) return;
     });
   EXPECT_GT(succeeded, 35 * 4 * 1000);
+}
+
+// The range operations (and MACD's own) scan the bars that a painter's loop
+// of per-bar calls gives: the same bounds to the last bit, the same result,
+// the bounds left alone or zeroed as that loop leaves them, the same cache.
+// `lines` 1..5: GetMinMax1..5; 0: GetMinMaxByDays of `days`.
+struct Bounds {
+  BOOL result;
+  double low, high;
+};
+
+Bounds ScanOfLoop(CIndicator& x, int lines, const std::vector<int>& days, int first, int last) {
+  if (first < 0 || last < first) return {FALSE, 0, 0};
+  Bounds b{FALSE, 0, 0};
+  auto scan = [&](int ops, int n) {
+    const Pass p = PainterLoop(x, ops, n, first, last);
+    for (size_t i = 0; i < p.ok.size(); ++i) {
+      if (!p.ok[i]) continue;
+      if (!b.result) b.low = b.high = p.line[0][i];
+      b.result = TRUE;
+      for (int k = 0; k < (ops == 0 ? 1 : ops); ++k) {
+        b.low = std::min(b.low, p.line[k][i]);
+        b.high = std::max(b.high, p.line[k][i]);
+      }
+    }
+  };
+  if (lines == 0)
+    for (int n : days) scan(0, n);
+  else
+    scan(lines, 0);
+  return b;
+}
+
+Bounds RangeOperation(CIndicator& x, int lines, const std::vector<int>& days, int first,
+                      int last) {
+  Bounds b{FALSE, -7, -7};  // what a call leaves alone shows
+  CDWordArray list;
+  for (int n : days) list.Add(static_cast<DWORD>(n));
+  switch (lines) {
+    case 0: b.result = x.GetMinMaxByDays(first, last, &b.low, &b.high, list); break;
+    case 1: b.result = x.GetMinMax1(first, last, &b.low, &b.high); break;
+    case 2: b.result = x.GetMinMax2(first, last, &b.low, &b.high); break;
+    case 3: b.result = x.GetMinMax3(first, last, &b.low, &b.high); break;
+    case 4: b.result = x.GetMinMax4(first, last, &b.low, &b.high); break;
+    default: b.result = x.GetMinMax5(first, last, &b.low, &b.high); break;
+  }
+  return b;
+}
+
+TEST(RangePassTest, RangeOperationsScanWhatThePainterLoopGives) {
+  int succeeded = 0;
+  for (const Config& config : {kConfigs[0], kConfigs[1]}) {
+    // Every operation, each day count alone, and each class's whole list.
+    struct Op {
+      int id, lines;
+      std::vector<int> days;
+    };
+    std::vector<Op> ops;
+    ForEachOperation(config, [&](int id, int lines, int days) { ops.push_back({id, lines, {days}}); });
+    CIndicatorSet probe;
+    config.configure(probe);
+    probe.ForEachMember([&](CIndicator& x) {
+      if (const CDWordArray* all = x.GetDayList()) {
+        ops.push_back({x.GetTypeId(), 0, {}});
+        for (int k = 0; k < all->GetSize(); ++k) ops.back().days.push_back(static_cast<int>((*all)[k]));
+      }
+    });
+    for (const Op& op : ops)
+      for (const Range& r : kRanges) {
+        std::string what = Name(op.id) + " " + config.name + " range op " + std::to_string(op.lines) + " days";
+        for (int n : op.days) what += " " + std::to_string(n);
+        what += " bars " + std::to_string(r.first) + ".." + std::to_string(r.last);
+        CIndicatorSet a, b;
+        config.configure(a);
+        config.configure(b);
+        a.AttachSeries(&Walk());
+        b.AttachSeries(&Walk());
+        CIndicator& ranged = *a.GetIndicator(op.id);
+        CIndicator& looped = *b.GetIndicator(op.id);
+        const Bounds got = RangeOperation(ranged, op.lines, op.days, r.first, r.last);
+        Bounds want = ScanOfLoop(looped, op.lines, op.days, r.first, r.last);
+        // Bounds are written unless the range is refused from the start.
+        if (r.first < 0 && op.lines != 0) want.low = want.high = -7;
+        ASSERT_EQ(got.result, want.result) << what;
+        ASSERT_TRUE(Close(got.low, want.low)) << what << ": " << got.low << " vs " << want.low;
+        ASSERT_TRUE(Close(got.high, want.high)) << what << ": " << got.high << " vs " << want.high;
+        if (got.result) ++succeeded;
+        ExpectSameCache(ranged, looped, what);
+        if (HasFatalFailure()) return;
+      }
+  }
+  EXPECT_GT(succeeded, 200);
+  // MACD's range covers DIF, DEA and twice their difference.
+  for (const Range& r : {kRanges[0], kRanges[2], kRanges[4]}) {
+    CIndicatorSet a, b;
+    a.AttachSeries(&Walk());
+    b.AttachSeries(&Walk());
+    const int last = std::min(r.last, kBars - 1);
+    double low = 0, high = 0;
+    ASSERT_TRUE(a.GetIndicator(kIndicatorMACD)->GetMinMaxInfo(r.first, last, &low, &high));
+    const Pass p = PainterLoop(*b.GetIndicator(kIndicatorMACD), 4, 0, r.first, last);
+    bool any = false;
+    double lo = 0, hi = 0;
+    for (size_t i = 0; i < p.ok.size(); ++i) {
+      if (!p.ok[i]) continue;
+      if (!any) lo = hi = p.line[2][i];
+      any = true;
+      for (double v : {p.line[2][i], p.line[3][i], 2 * (p.line[2][i] - p.line[3][i])}) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    }
+    ASSERT_TRUE(any);
+    EXPECT_TRUE(Close(low, lo) && Close(high, hi)) << r.first << ": " << low << " " << high;
+    ExpectSameCache(*a.GetIndicator(kIndicatorMACD), *b.GetIndicator(kIndicatorMACD), "MACD");
+  }
 }
 
 // What the range writes: nothing for an empty range or an operation the
