@@ -554,26 +554,22 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
       const int n = days[k];
       double* line = out.line[1 + k];
       if (summed && steady) {
-        // Each window newest first, as the walk back adds them; four
+        // Each window newest first, as the walk back adds them; sixteen
         // neighbouring windows at a time, each in its own order, so that
-        // their additions overlap.
+        // their additions overlap (in vector registers where there are).
         double* sums = line + slots[0];
         const double* newest = seq + counts[0] - 1;
+        constexpr size_t kWide = 16;
         size_t e = 0;
-        for (; e + 4 <= count; e += 4) {
+        for (; e + kWide <= count; e += kWide) {
           const double* p = newest + e;
-          double s0 = p[0], s1 = p[1], s2 = p[2], s3 = p[3];
+          double s[kWide];
+          for (size_t q = 0; q < kWide; ++q) s[q] = p[q];
           for (int j = 1; j < n; ++j) {
             const double* t = p - j;
-            s0 += t[0];
-            s1 += t[1];
-            s2 += t[2];
-            s3 += t[3];
+            for (size_t q = 0; q < kWide; ++q) s[q] += t[q];
           }
-          sums[e] = s0 / n;
-          sums[e + 1] = s1 / n;
-          sums[e + 2] = s2 / n;
-          sums[e + 3] = s3 / n;
+          for (size_t q = 0; q < kWide; ++q) sums[e + q] = s[q] / n;
         }
         for (; e < count; ++e) {
           const double* p = newest + e;
