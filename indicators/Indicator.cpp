@@ -286,7 +286,16 @@ int CIndicator::ServeDays(int days, int key, int from, int first, int last, doub
   for (; i <= end; ++i) {
     double value;
     if (known[i]) {
-      value = values[i];
+      // A stretch of kept results, copied at once.
+      int j = i + 1;
+      while (j <= end && known[j]) ++j;
+      const size_t span = static_cast<size_t>(j - i);
+      if (ok) std::memset(ok + (i - first), 1, span);
+      if (out) std::memcpy(out + (i - first), values + i, span * sizeof(double));
+      v[0] = values[j - 1];
+      good += static_cast<int>(span);
+      i = j - 1;
+      continue;
     } else if (i >= aheadFirst && i <= aheadLast) {
       const int slot = i - aheadFirst;
       if (!m_aheadFlags[slot]) {
@@ -337,10 +346,22 @@ int CIndicator::ServeLines(int from, int end, bool ahead, int first, double* con
   const int cached = m_nCount;
   int good = 0;
   int i = from;
+  const int cachedEnd = end < cached - 1 ? end : cached - 1;
   for (; i <= end; ++i) {
     const int at = i - first;
-    if (i < cached && (m_pFlags[i] & kMask) == kMask) {
-      for (int k = 0; k < L; ++k) v[k] = m_pLine[k][i];
+    if (i <= cachedEnd && (m_pFlags[i] & kMask) == kMask) {
+      // A stretch of cached bars, copied line by line.
+      int j = i + 1;
+      while (j <= cachedEnd && (m_pFlags[j] & kMask) == kMask) ++j;
+      const size_t span = static_cast<size_t>(j - i);
+      for (int k = 0; k < L; ++k) {
+        if (step[k]) std::memcpy(o[k] + at, m_pLine[k] + i, span * sizeof(double));
+        v[k] = m_pLine[k][j - 1];
+      }
+      if (ok) std::memset(ok + at, 1, span);
+      good += static_cast<int>(span);
+      i = j - 1;
+      continue;
     } else if (i >= aheadFirst && i <= aheadLast) {
       const int slot = i - aheadFirst;
       if ((aFlags[slot] & aMask) != aMask) {
@@ -459,16 +480,19 @@ BOOL CIndicator::ReadRunMiss(int index, int lines, double* const* outs) {
 bool CIndicator::IntoCache(int first, int last, int lines) const {
   if (first != m_nRangeBar || m_nRangeLast < last || m_nAheadStore != lines || last >= m_nCount)
     return false;
-  const unsigned mask = (1u << lines) - 1;
-  for (int i = first; i <= last; ++i)
-    if (m_pFlags[i] & mask) return false;
-  return true;
+  // Without an early way out, so that the bytes are tested many at a time.
+  const unsigned char* const flags = m_pFlags;
+  unsigned char any = 0;
+  for (int i = first; i <= last; ++i) any |= flags[i];
+  return (any & ((1u << lines) - 1)) == 0;
 }
 
 void CIndicator::MarkFromAhead(int first, int last, unsigned mask) {
-  const unsigned char* flags = m_aheadFlags.data();
-  for (int i = first; i <= last; ++i)
-    if ((flags[i - first] & mask) == mask) m_pFlags[i] |= static_cast<unsigned char>(mask);
+  // Local pointers: a byte stored may not be taken for one of them.
+  const unsigned char* const from = m_aheadFlags.data();
+  unsigned char* const to = m_pFlags + first;
+  const unsigned char m = static_cast<unsigned char>(mask);
+  for (int i = 0; i <= last - first; ++i) to[i] |= (from[i] & m) == m ? m : 0;
 }
 
 BOOL CIndicator::Line1At(int index, double* value) {
@@ -539,12 +563,26 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
     const double* run = out.line[0];
     unsigned char* const ok = m_aheadFlags.data();
     const int runWidth = m_nAheadWidth;
-    for (int slot = 0; slot < runWidth; ++slot) {
-      if (!(ok[slot] & 1)) continue;
-      seq[values++] = run[slot];
-      if (values < need) continue;
-      slots[count] = slot;
-      counts[count++] = values;
+    unsigned char all = 1;
+    for (int slot = 0; slot < runWidth; ++slot) all &= ok[slot] & 1;
+    if (all) {
+      // Every bar of the run succeeded: the slots that average follow from
+      // the count of values before the run.
+      std::memcpy(seq + values, run, static_cast<size_t>(runWidth) * sizeof(double));
+      const int start = need - kept - 1 > 0 ? need - kept - 1 : 0;
+      for (int slot = start; slot < runWidth; ++slot) {
+        slots[count] = slot;
+        counts[count++] = kept + slot + 1;
+      }
+      values += runWidth;
+    } else {
+      for (int slot = 0; slot < runWidth; ++slot) {
+        if (!(ok[slot] & 1)) continue;
+        seq[values++] = run[slot];
+        if (values < need) continue;
+        slots[count] = slot;
+        counts[count++] = values;
+      }
     }
     // Bars that each add the next value: their windows move by one.
     const bool steady = count > 0 && counts[count - 1] - counts[0] ==
@@ -620,7 +658,11 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
         }
       }
     }
-    for (size_t e = 0; e < count; ++e) ok[slots[e]] |= static_cast<unsigned char>(mask);
+    if (steady) {
+      unsigned char* const averaged = ok + slots[0];
+      for (size_t e = 0; e < count; ++e) averaged[e] |= static_cast<unsigned char>(mask);
+    } else
+      for (size_t e = 0; e < count; ++e) ok[slots[e]] |= static_cast<unsigned char>(mask);
     if (direct) {
       MarkFromAhead(first, last, mask);
       double v[kLineCount];
