@@ -5,10 +5,10 @@
 //   typical price with its average, KDJ's raw stochastic) against its
 //   whole-series functions;
 // - every other one against the plain single pass of PlainLoops.h.
-// Ours is asked bar by bar as a painter asks, cold (after Clear) and warm
-// (over its filled cache), and as a painter asking for the whole range in one
-// call per line set. ColdX and WarmX are ours bar by bar over the yardstick,
-// RangeColdX and RangeWarmX ours by range.
+// Ours is asked bar by bar (use previous after the first success), cold
+// (after Clear) and warm (over its filled cache), and for the whole range in
+// one call per line set, as the chart's painters ask. ColdX and WarmX are
+// ours bar by bar over the yardstick, RangeColdX and RangeWarmX ours by range.
 // Last, the whole set over the 1,650 visible bars of a wide chart, cold and
 // warm, bar by bar and by range. Each figure is the fastest of the rounds, so that a busy machine
 // disturbs the ratios as little as it can.

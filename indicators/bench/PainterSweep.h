@@ -1,5 +1,5 @@
-// What a chart's painter asks of an indicator over its visible bars, shared
-// by the indicator benchmarks.
+// What a chart's painters ask of an indicator over its visible bars, bar by bar
+// and by range calls, shared by the indicator benchmarks.
 #pragma once
 
 #include <vector>
@@ -8,7 +8,7 @@
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorTable.h"
 
-// One pass of a painter over bars first..last: every line the indicator has,
+// One pass over bars first..last, bar by bar: every line the indicator has,
 // through the operation its lines are drawn with, use previous after the
 // first success. Returns a checksum so nothing is optimised away.
 inline double PainterSweep(CIndicator& x, int lines, int first, int last) {
@@ -89,8 +89,8 @@ inline double RangeSweep(CIndicator& x, int lines, int first, int last) {
 }
 
 // A chart paint: every member of the set over bars first..last, its range
-// first and then its lines, as the sub-pane painters ask.
-// `ranged`: its lines through range calls.
+// first and then its lines. `ranged`: its lines through range calls, as the
+// chart's painters ask; otherwise bar by bar.
 inline double PaintSet(CIndicatorSet& set, int first, int last, bool ranged = false) {
   double sum = 0;
   set.ForEachMember([&](CIndicator& x) {
