@@ -1,5 +1,9 @@
 #include "indicators/IndicatorROC.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "market/KLineSeries.h"
 
 CIndicatorROC::CIndicatorROC() : CIndicatorROC(nullptr) {}
@@ -47,7 +51,20 @@ void CIndicatorROC::ComputeRun(int first, int last, RunOutput& out) {
   const KLineBar* bars = Bars();
   const bool open = PriceIsOpen();
   const int n = m_nPeriod;
-  for (int i = first > n ? first : n; i <= last; ++i) {
+  int i = first > n ? first : n;
+#if defined(__SSE2__)
+  // Two bars in one division, each rounded as alone.
+  const __m128d hundred = _mm_set1_pd(100);
+  for (; i < last; i += 2) {
+    const double base0 = PriceOf(bars[i - n], open), now0 = PriceOf(bars[i], open);
+    const double base1 = PriceOf(bars[i + 1 - n], open), now1 = PriceOf(bars[i + 1], open);
+    const __m128d base = _mm_set_pd(base1, base0);
+    const __m128d r = _mm_div_pd(_mm_mul_pd(_mm_sub_pd(_mm_set_pd(now1, now0), base), hundred), base);
+    if (base0 > 0 && now0 > 0) out.Put(i, _mm_cvtsd_f64(r));
+    if (base1 > 0 && now1 > 0) out.Put(i + 1, _mm_cvtsd_f64(_mm_unpackhi_pd(r, r)));
+  }
+#endif
+  for (; i <= last; ++i) {
     const double base = PriceOf(bars[i - n], open), now = PriceOf(bars[i], open);
     if (!(base > 0) || !(now > 0)) continue;
     out.Put(i, (now - base) * 100 / base);
