@@ -66,7 +66,6 @@ void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
   int steps = kPivotSteps;
   for (int i = first, previous = -2; i <= last; previous = i++) {
     sum.MoveTo(i, previous);
-    const double mid = sum.Sum() / n;
     if (previous != i - 1 || steps >= kPivotSteps) {
       pivot = price(i);
       s1 = s2 = 0;
@@ -84,7 +83,15 @@ void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
       if (s2 > peak) peak = s2;
       ++steps;
     }
+#if defined(__SSE2__)
+    // The middle and the spread in one division, each rounded as alone.
+    const __m128d byBars = _mm_div_pd(_mm_set_pd(s1 * s1, sum.Sum()), _mm_set1_pd(n));
+    const double mid = _mm_cvtsd_f64(byBars);
+    const double spread = _mm_cvtsd_f64(_mm_unpackhi_pd(byBars, byBars));
+#else
+    const double mid = sum.Sum() / n;
     const double spread = s1 * s1 / n;
+#endif
     const double q = s2 - spread;
     // Bound on the rounding of q, and the error it makes in the bands.
     const double bound = (steps + n + 4) * 4.5e-16 * (peak + spread);
