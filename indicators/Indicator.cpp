@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -287,8 +288,9 @@ int CIndicator::ServeDays(int days, int key, int from, int first, int last, doub
     double value;
     if (known[i]) {
       // A stretch of kept results, copied at once.
-      int j = i + 1;
-      while (j <= end && known[j]) ++j;
+      // The stretch ends at the first result not kept.
+      const void* gap = std::memchr(known + i, 0, static_cast<size_t>(end - i + 1));
+      const int j = gap ? static_cast<int>(static_cast<const unsigned char*>(gap) - known) : end + 1;
       const size_t span = static_cast<size_t>(j - i);
       if (ok) std::memset(ok + (i - first), 1, span);
       if (out) std::memcpy(out + (i - first), values + i, span * sizeof(double));
@@ -352,6 +354,12 @@ int CIndicator::ServeLines(int from, int end, bool ahead, int first, double* con
     if (i <= cachedEnd && (m_pFlags[i] & kMask) == kMask) {
       // A stretch of cached bars, copied line by line.
       int j = i + 1;
+      // Eight flags at a time while all of them hold the lines.
+      const uint64_t lanes = 0x0101010101010101ull * kMask;
+      for (uint64_t eight; j + 8 <= cachedEnd + 1; j += 8) {
+        std::memcpy(&eight, m_pFlags + j, sizeof eight);
+        if ((eight & lanes) != lanes) break;
+      }
       while (j <= cachedEnd && (m_pFlags[j] & kMask) == kMask) ++j;
       const size_t span = static_cast<size_t>(j - i);
       for (int k = 0; k < L; ++k) {

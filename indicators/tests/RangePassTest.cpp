@@ -278,6 +278,13 @@ TEST(RangePassTest, RangeOverAPartlyFilledCacheAndChangedBars) {
   const Before befores[] = {
       {"inside", {200, 1200},
        [](CIndicator& x, int lines, int days) { PainterLoop(x, lines, days, 400, 450); }},
+      // Bars that hold every line, then bars that hold the first only (a
+      // value line asked alone).
+      {"first line after all", {200, 1200},
+       [](CIndicator& x, int lines, int days) {
+         PainterLoop(x, lines, days, 300, 399);
+         PainterLoop(x, lines > 1 ? 1 : lines, days, 400, 450);
+       }},
       {"overlapping start", {200, 1200},
        [](CIndicator& x, int lines, int days) { PainterLoop(x, lines, days, 150, 260); }},
       {"ranged before", {200, 1200},
