@@ -272,6 +272,51 @@ bool HasModule(HANDLE process, const std::string& path) {
   }
   return false;
 }
+
+// Wine has the target process make a remote thread itself, and a target that
+// never takes the request (seen now and then with the ledger's host) leaves
+// CreateRemoteThread waiting without limit, the test with it. Asked from a
+// thread of its own, the start is given up after 10 s and the test fails on
+// what the probe did not write; what is handed to the asking thread stays
+// allocated then, since it may still wake.
+struct RemoteStart {
+  HANDLE process;
+  LPTHREAD_START_ROUTINE start;
+  LPVOID param;
+  HANDLE thread;
+};
+
+DWORD WINAPI StartRemote(LPVOID p) {
+  RemoteStart* r = static_cast<RemoteStart*>(p);
+  r->thread = CreateRemoteThread(r->process, nullptr, 0, r->start, r->param, 0, nullptr);
+  return 0;
+}
+
+HANDLE CreateRemoteThreadWithin(HANDLE process, LPTHREAD_START_ROUTINE start, LPVOID param, DWORD ms) {
+  RemoteStart* r = new RemoteStart{nullptr, start, param, nullptr};
+  if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &r->process, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    delete r;
+    return nullptr;
+  }
+  HANDLE asker = CreateThread(nullptr, 0, StartRemote, r, 0, nullptr);
+  if (asker == nullptr) {
+    CloseHandle(r->process);
+    delete r;
+    return nullptr;
+  }
+  if (WaitForSingleObject(asker, ms) != WAIT_OBJECT_0) {
+    CloseHandle(asker);
+    printf("window probe: the process took no thread within %lu ms\n", (unsigned long)ms);
+    fflush(stdout);
+    return nullptr;
+  }
+  CloseHandle(asker);
+  HANDLE thread = r->thread;
+  CloseHandle(r->process);
+  delete r;
+  return thread;
+}
 }  // namespace
 
 std::string RunWindowProbe(HANDLE process, const std::string& probePath, const std::string& requests) {
@@ -289,7 +334,7 @@ std::string RunWindowProbe(HANDLE process, const std::string& probePath, const s
   if (remote == nullptr) return std::string();
   WriteProcessMemory(process, remote, probePath.c_str(), probePath.size() + 1, nullptr);
   auto loadLibrary = (LPTHREAD_START_ROUTINE)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA");
-  HANDLE thread = CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr);
+  HANDLE thread = CreateRemoteThreadWithin(process, loadLibrary, remote, 10000);
   if (thread == nullptr) return std::string();
   bool loaded = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
   CloseHandle(thread);
