@@ -9,6 +9,7 @@
 
 #include "charts/ChartSettings.h"
 #include "platform/classlib/win/ClassLibWin.h"
+#include "tests/support/BenchClock.h"
 #include "tests/support/Dib32.h"
 
 namespace chartbench {
@@ -73,12 +74,7 @@ class CBenchTarget {
   HGDIOBJ m_old = nullptr;
 };
 
-inline double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
+using benchclock::Now;
 
 struct Timing {
   double mean = 0, best = 1e9;

@@ -6,9 +6,12 @@
 
 #include "grid/GridCtrl.h"
 #include "platform/classlib/win/ClassLibWin.h"
+#include "tests/support/BenchClock.h"
 #include "tests/support/Dib32.h"
 
 namespace {
+
+using benchclock::Now;
 
 const int kRows = 500;
 const int kCols = 20;
@@ -28,13 +31,6 @@ class CBenchGrid : public CGridCtrl {
  private:
   int m_width, m_height;
 };
-
-double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
 
 }  // namespace
 

@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "pecunor/NetValuePainter.h"
+#include "tests/support/BenchClock.h"
 #include "tests/support/Dib32.h"
 
 namespace {
 
-const int kWidth = 900, kHeight = 420, kPoints = 2500, kRuns = 20;
+using benchclock::Now;
 
-double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
+const int kWidth = 900, kHeight = 420, kPoints = 2500, kRuns = 20;
 
 // Ten years of points, the index and the return wandering, the stocks' share
 // of the net value moving between a tenth and nine tenths.

@@ -113,12 +113,9 @@ class ZoltExeGenie : public ::testing::Test {
   }
 
   static Dumped Dump() {
-    std::string path = s_program + "\\" + kStateDumpFile;
-    DeleteFileA(path.c_str());
-    DWORD_PTR written = 0;
-    static const UINT message = RegisterWindowMessageA(kStateDumpMessageName);
-    if (!SendMessageTimeoutA(s_main, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &written) || written != 1) return {};
-    return Parse(ReadFile(path));
+    std::string text = RequestStateDump(s_main, s_program);
+    if (text.empty()) return {};
+    return Parse(text);
   }
   template <typename Done>
   bool DumpUntil(DWORD ms, Done done) {

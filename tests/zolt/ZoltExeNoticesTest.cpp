@@ -129,14 +129,7 @@ class ZoltExeNotices : public ::testing::Test {
   }
   void TearDown() override { EndZolt(m_pi); }
 
-  std::string Dump() {
-    std::string path = m_program + "\\" + kStateDumpFile;
-    DeleteFileA(path.c_str());
-    DWORD_PTR written = 0;
-    static const UINT message = RegisterWindowMessageA(kStateDumpMessageName);
-    if (!SendMessageTimeoutA(m_main, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &written) || written != 1) return "";
-    return ReadFile(path);
-  }
+  std::string Dump() { return RequestStateDump(m_main, m_program); }
   bool DumpHas(const std::string& part) { return Dump().find(part) != std::string::npos; }
   // The commentary the terminal holds, in arrival order, with their shown flags.
   std::vector<std::pair<int, std::string>> Pushed() {

@@ -139,15 +139,20 @@ TerminalState ParseStateDump(const std::string& text) {
   return s;
 }
 
-TerminalState DumpTerminal(HWND mainFrame, const std::string& program, bool titles) {
+std::string RequestStateDump(HWND mainFrame, const std::string& program, bool titles) {
   std::string path = program + "\\" + kStateDumpFile;
   DeleteFileA(path.c_str());
   DWORD_PTR written = 0;
   static const UINT message = RegisterWindowMessageA(kStateDumpMessageName);
   WPARAM how = titles ? 0 : kStateDumpWithoutTitles;
   if (!SendMessageTimeoutA(mainFrame, message, how, 0, SMTO_ABORTIFHUNG, 5000, &written) || written != 1)
-    return TerminalState();
-  return ParseStateDump(ReadFile(path));
+    return std::string();
+  return ReadFile(path);
+}
+
+TerminalState DumpTerminal(HWND mainFrame, const std::string& program, bool titles) {
+  std::string text = RequestStateDump(mainFrame, program, titles);
+  return text.empty() ? TerminalState() : ParseStateDump(text);
 }
 
 std::vector<std::pair<HWND, std::string>> MessageBoxes(DWORD pid) {

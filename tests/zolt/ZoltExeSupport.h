@@ -67,9 +67,11 @@ struct TerminalState {
   int securityLines = 0;
 };
 TerminalState ParseStateDump(const std::string& text);
-// Has the running terminal write its dump into <program>\DATA and reads it; not
-// read when the terminal did not answer within 5 s. Without titles the news list
-// is counted only.
+// Has the running terminal write its dump into <program>\DATA and returns its
+// text; empty when the terminal did not answer within 5 s. Without titles the
+// news list is counted only.
+std::string RequestStateDump(HWND mainFrame, const std::string& program, bool titles = true);
+// The dump parsed; not read when the terminal did not answer.
 TerminalState DumpTerminal(HWND mainFrame, const std::string& program, bool titles = true);
 
 // The message boxes the process shows, with their texts.

@@ -168,12 +168,9 @@ class ZoltExeViews : public ::testing::Test {
   void TearDown() override { EndZolt(m_pi); }
 
   ViewsState Dump() {
-    std::string path = m_program + "\\" + kStateDumpFile;
-    DeleteFileA(path.c_str());
-    DWORD_PTR written = 0;
-    static const UINT message = RegisterWindowMessageA(kStateDumpMessageName);
-    if (!SendMessageTimeoutA(m_main, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &written) || written != 1) return {};
-    return ParseDump(ReadFile(path));
+    std::string text = RequestStateDump(m_main, m_program);
+    if (text.empty()) return {};
+    return ParseDump(text);
   }
   template <typename Done>
   bool DumpUntil(DWORD ms, Done done) {

@@ -12,20 +12,12 @@
 
 #include "indicators/IndicatorNames.h"
 #include "market/SecurityList.h"
+#include "tests/support/BenchClock.h"
 #include "zolt/GenieDlg.h"
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER f = [] {
-    LARGE_INTEGER x;
-    QueryPerformanceFrequency(&x);
-    return x;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
+using benchclock::Now;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

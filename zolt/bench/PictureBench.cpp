@@ -9,34 +9,13 @@
 #include <vector>
 
 #include "platform/imaging/GifLayout.h"
+#include "tests/support/BenchClock.h"
 #include "tests/support/GifWriter.h"
 #include "zolt/PictureStatic.h"
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER f = [] {
-    LARGE_INTEGER x;
-    QueryPerformanceFrequency(&x);
-    return x;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
-
-// Median of rounds, each timing `inner` calls, in microseconds a call.
-template <typename F>
-double MedianUs(int rounds, int inner, F f) {
-  std::vector<double> t;
-  for (int r = 0; r < rounds; ++r) {
-    double start = Now();
-    for (int i = 0; i < inner; ++i) f();
-    t.push_back((Now() - start) * 1e6 / inner);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
+using benchclock::MedianUs;
 
 std::vector<uint8_t> ThirtyFrames() {
   giftest::GifSpec s;

@@ -14,19 +14,15 @@
 #include "market/SecurityList.h"
 #include "platform/classlib/win/ClassLibWin.h"
 #include "platform/quotefeed/QuoteMessages.h"
+#include "tests/support/BenchClock.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/views/GraphView.h"
 
 namespace {
 
-const int kBars = 1650, kTicks = 20000, kWidth = 1920, kHeight = 1080, kRuns = 31;
+using benchclock::Now;
 
-double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
+const int kBars = 1650, kTicks = 20000, kWidth = 1920, kHeight = 1080, kRuns = 31;
 
 // The benchmarks' day bars and a seeded walk of the day's trades.
 CSecurity MakeSecurity() {

@@ -11,21 +11,17 @@
 #include "grid/GridCtrl.h"
 #include "market/MarketTime.h"
 #include "platform/classlib/win/ClassLibWin.h"
+#include "tests/support/BenchClock.h"
 #include "zolt/views/HistoryListTable.h"
 
 namespace {
+
+using benchclock::Now;
 
 const int kBars = 2500;
 const int kPrintRows = 2000;
 const int kRuns = 9;
 const HistoryColours kColours = {RGB(0, 0, 0), RGB(255, 255, 0), RGB(192, 192, 192)};
-
-double Now() {
-  LARGE_INTEGER f, t;
-  ::QueryPerformanceFrequency(&f);
-  ::QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)f.QuadPart;
-}
 
 // The medians of kRuns timings of each side, the two sides taken in turn so
 // that a busy moment of the machine falls on both.
