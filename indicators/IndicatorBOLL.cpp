@@ -48,25 +48,33 @@ BOOL CIndicatorBOLL::Calculate3(double* middle, double* upper, double* lower, in
   return ReadRun<3>(index, middle, upper, lower);
 }
 
-// The deviation comes from running sums of the prices' distances from a
-// pivot, a price of the window taken again every few bars; where those sums
-// cannot give it to the last bits (a window of nearly equal prices), the
-// window's own squares do.
+// The middle and the deviation come from running sums of the prices'
+// distances from a pivot, a price of the window taken again every few bars;
+// where those sums cannot give the deviation to the last bits (a window of
+// nearly equal prices), the window's own squares do.
 void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
   const int n = m_nPeriod;
   if (n <= 1) return;
   if (first < n - 1) first = n - 1;
   const KLineBar* bars = Bars();
-  const bool open = PriceIsOpen();
-  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
-  auto sum = MakeWindowSum(price, n, true);
+  // The price's field chosen once, not at every one of the window's reads.
+  float KLineBar::*const field = PriceIsOpen() ? &KLineBar::open : &KLineBar::close;
+  auto price = [bars, field](int j) { return static_cast<double>(bars[j].*field); };
   const double widest = m_dUpperWidth > m_dLowerWidth ? m_dUpperWidth : m_dLowerWidth;
-  const int kPivotSteps = 16;
+  const double upperWidth = m_dUpperWidth, lowerWidth = m_dLowerWidth;
+  const double byBars = 1.0 / n, bySample = 1.0 / (n - 1);
+  const double slack = widest * 4.5e-16;
+  // The test below, squared so that it does not wait for the square root.
+  const double tolerance = 2e-13 * 2e-13 * (n - 1);
+  double* const middles = out.line[0] - out.base;
+  double* const uppers = out.line[1] - out.base;
+  double* const lowers = out.line[2] - out.base;
+  unsigned char* const flags = out.flags - out.base;
+  const int kPivotSteps = 48;
   double pivot = 0, s1 = 0, s2 = 0, peak = 0;
   int steps = kPivotSteps;
-  for (int i = first, previous = -2; i <= last; previous = i++) {
-    sum.MoveTo(i, previous);
-    if (previous != i - 1 || steps >= kPivotSteps) {
+  auto advance = [&](int i) {
+    if (steps >= kPivotSteps) {
       pivot = price(i);
       s1 = s2 = 0;
       for (int j = i - n + 1; j <= i; ++j) {
@@ -80,31 +88,77 @@ void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
       const double dn = price(i) - pivot, d0 = price(i - n) - pivot;
       s1 += dn - d0;
       s2 += dn * dn - d0 * d0;
-      if (s2 > peak) peak = s2;
+      peak = Larger(peak, s2);
       ++steps;
     }
-#if defined(__SSE2__)
-    // The middle and the spread in one division, each rounded as alone.
-    const __m128d byBars = _mm_div_pd(_mm_set_pd(s1 * s1, sum.Sum()), _mm_set1_pd(n));
-    const double mid = _mm_cvtsd_f64(byBars);
-    const double spread = _mm_cvtsd_f64(_mm_unpackhi_pd(byBars, byBars));
-#else
-    const double mid = sum.Sum() / n;
-    const double spread = s1 * s1 / n;
-#endif
+  };
+  // Bar i from the sums as they stand after advancing to it.
+  auto finish = [&](int i) {
+    const double mid = pivot + s1 * byBars;
+    const double spread = s1 * s1 * byBars;
     const double q = s2 - spread;
-    // Bound on the rounding of q, and the error it makes in the bands.
-    const double bound = (steps + n + 4) * 4.5e-16 * (peak + spread);
-    double s = q > 0 ? std::sqrt(q / (n - 1)) : 0;
-    if (!(q > 0 && widest * bound <= 1e-13 * std::fabs(mid) * 2 * (n - 1) * s)) {
+    // Bound on the rounding of q, and the error it makes in the bands: at
+    // most 1e-13 of the middle.
+    const double bound = slack * (steps + n + 4) * (peak + spread);
+    double s;
+    if (q > 0 && bound * bound <= tolerance * mid * mid * q) {
+      s = std::sqrt(q * bySample);
+    } else {
       double squares = 0;
       for (int j = i - n + 1; j <= i; ++j) {
         const double d = price(j) - mid;
         squares += d * d;
       }
-      s = std::sqrt(squares / (n - 1));
+      s = std::sqrt(squares * bySample);
     }
-    out.Put(i, mid, mid + s * m_dUpperWidth, mid - s * m_dLowerWidth);
+    middles[i] = mid;
+    uppers[i] = mid + s * upperWidth;
+    lowers[i] = mid - s * lowerWidth;
+    flags[i] |= 7;
+  };
+  int i = first;
+#if defined(__SSE2__)
+  // Two bars at a time through the same operations, packed: each lane is
+  // rounded as the single bar would be, and the square roots, which bound
+  // the pass, take half the time.
+  for (; i < last; i += 2) {
+    advance(i);
+    const double pivotA = pivot, s1A = s1, s2A = s2, peakA = peak;
+    const int stepsA = steps;
+    advance(i + 1);
+    const __m128d sum1 = _mm_set_pd(s1, s1A);
+    const __m128d mid =
+        _mm_add_pd(_mm_set_pd(pivot, pivotA), _mm_mul_pd(sum1, _mm_set1_pd(byBars)));
+    const __m128d spread = _mm_mul_pd(_mm_mul_pd(sum1, sum1), _mm_set1_pd(byBars));
+    const __m128d q = _mm_sub_pd(_mm_set_pd(s2, s2A), spread);
+    const __m128d terms = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, steps + n + 4, stepsA + n + 4));
+    const __m128d bound = _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(slack), terms),
+                                     _mm_add_pd(_mm_set_pd(peak, peakA), spread));
+    const __m128d allowed =
+        _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(tolerance), mid), mid), q);
+    const __m128d good = _mm_and_pd(_mm_cmpgt_pd(q, _mm_setzero_pd()),
+                                    _mm_cmple_pd(_mm_mul_pd(bound, bound), allowed));
+    if (_mm_movemask_pd(good) != 3) {
+      // A lane needs the window's own squares: both bars one at a time.
+      const double pivotB = pivot, s1B = s1, s2B = s2, peakB = peak;
+      const int stepsB = steps;
+      pivot = pivotA, s1 = s1A, s2 = s2A, peak = peakA, steps = stepsA;
+      finish(i);
+      pivot = pivotB, s1 = s1B, s2 = s2B, peak = peakB, steps = stepsB;
+      finish(i + 1);
+      continue;
+    }
+    const __m128d s = _mm_sqrt_pd(_mm_mul_pd(q, _mm_set1_pd(bySample)));
+    _mm_storeu_pd(middles + i, mid);
+    _mm_storeu_pd(uppers + i, _mm_add_pd(mid, _mm_mul_pd(s, _mm_set1_pd(upperWidth))));
+    _mm_storeu_pd(lowers + i, _mm_sub_pd(mid, _mm_mul_pd(s, _mm_set1_pd(lowerWidth))));
+    flags[i] |= 7;
+    flags[i + 1] |= 7;
+  }
+#endif
+  for (; i <= last; ++i) {
+    advance(i);
+    finish(i);
   }
 }
 

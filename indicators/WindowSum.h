@@ -22,6 +22,16 @@ inline double PositivePart(double d) {
 #endif
 }
 
+// The larger of a and b, a when b is a NaN, also without a branch: a running
+// maximum of a sum that wanders up and down takes either way at random.
+inline double Larger(double a, double b) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(b), _mm_set_sd(a)));
+#else
+  return b > a ? b : a;
+#endif
+}
+
 template <class Term>
 class CWindowSum {
  public:
