@@ -83,7 +83,20 @@ void CIndicatorMA::ComputeDaysRun(int days, int key, int first, int last, double
     float KLineBar::*field = key % 8 == 0 && PriceIsOpen() ? &KLineBar::open : kFields[key % 8];
     auto value = [bars, field](int j) { return (double)(bars[j].*field); };
     auto sum = MakeWindowSum(value, days, true);
-    for (int i = first > days - 1 ? first : days - 1, previous = -2; i <= last; previous = i++) {
+    int i = first > days - 1 ? first : days - 1, previous = -2;
+#if defined(__SSE2__)
+    // Two bars in one division, each rounded as alone.
+    const __m128d byDays = _mm_set1_pd(days);
+    for (; i < last; previous = i + 1, i += 2) {
+      sum.MoveTo(i, previous);
+      const double older = sum.Sum();
+      sum.Advance(i + 1);
+      _mm_storeu_pd(values + (i - first), _mm_div_pd(_mm_set_pd(sum.Sum(), older), byDays));
+      known[i - first] = 1;
+      known[i + 1 - first] = 1;
+    }
+#endif
+    for (; i <= last; previous = i++) {
       sum.MoveTo(i, previous);
       values[i - first] = sum.Sum() / days;
       known[i - first] = 1;

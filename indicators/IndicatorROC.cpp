@@ -49,25 +49,44 @@ BOOL CIndicatorROC::Calculate1(double* value, int index, BOOL usePrevious) {
 
 void CIndicatorROC::ComputeRun(int first, int last, RunOutput& out) {
   const KLineBar* bars = Bars();
-  const bool open = PriceIsOpen();
+  float KLineBar::*const field = PriceIsOpen() ? &KLineBar::open : &KLineBar::close;
+  auto price = [bars, field](int j) { return static_cast<double>(bars[j].*field); };
+  // Through local pointers: a store through the output's own would make
+  // every later bar read them again.
+  double* const values = out.line[0] - out.base;
+  unsigned char* const flags = out.flags - out.base;
   const int n = m_nPeriod;
   int i = first > n ? first : n;
 #if defined(__SSE2__)
   // Two bars in one division, each rounded as alone.
   const __m128d hundred = _mm_set1_pd(100);
   for (; i < last; i += 2) {
-    const double base0 = PriceOf(bars[i - n], open), now0 = PriceOf(bars[i], open);
-    const double base1 = PriceOf(bars[i + 1 - n], open), now1 = PriceOf(bars[i + 1], open);
-    const __m128d base = _mm_set_pd(base1, base0);
-    const __m128d r = _mm_div_pd(_mm_mul_pd(_mm_sub_pd(_mm_set_pd(now1, now0), base), hundred), base);
-    if (base0 > 0 && now0 > 0) out.Put(i, _mm_cvtsd_f64(r));
-    if (base1 > 0 && now1 > 0) out.Put(i + 1, _mm_cvtsd_f64(_mm_unpackhi_pd(r, r)));
+    const __m128d base = _mm_set_pd(price(i + 1 - n), price(i - n));
+    const __m128d now = _mm_set_pd(price(i + 1), price(i));
+    const __m128d r = _mm_div_pd(_mm_mul_pd(_mm_sub_pd(now, base), hundred), base);
+    const int good = _mm_movemask_pd(
+        _mm_and_pd(_mm_cmpgt_pd(base, _mm_setzero_pd()), _mm_cmpgt_pd(now, _mm_setzero_pd())));
+    if (good == 3) {
+      _mm_storeu_pd(values + i, r);
+      flags[i] |= 1;
+      flags[i + 1] |= 1;
+      continue;
+    }
+    if (good & 1) {
+      values[i] = _mm_cvtsd_f64(r);
+      flags[i] |= 1;
+    }
+    if (good & 2) {
+      values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+      flags[i + 1] |= 1;
+    }
   }
 #endif
   for (; i <= last; ++i) {
-    const double base = PriceOf(bars[i - n], open), now = PriceOf(bars[i], open);
+    const double base = price(i - n), now = price(i);
     if (!(base > 0) || !(now > 0)) continue;
-    out.Put(i, (now - base) * 100 / base);
+    values[i] = (now - base) * 100 / base;
+    flags[i] |= 1;
   }
 }
 

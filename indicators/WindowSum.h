@@ -57,8 +57,7 @@ class CWindowSum {
       return;
     }
     m_sum += m_term(i) - m_term(i - m_n);
-    const double a = std::fabs(m_sum);
-    if (a > m_peak) m_peak = a;
+    m_peak = Larger(m_peak, std::fabs(m_sum));
   }
   // Anchor at `first`, or advance when the window ended at first - 1 already.
   void MoveTo(int i, int previous) {
