@@ -56,14 +56,51 @@ void CIndicatorCV::ComputeRun(int first, int last, RunOutput& out) {
   auto range = [bars](int j) { return (double)bars[j].high - bars[j].low; };
   auto now = MakeWindowSum(range, n, false);
   auto lagged = MakeWindowSum(range, n, false);
+  double* const values = out.line[0] - out.base;
+  unsigned char* const flags = out.flags - out.base;
+  // The average of the lagged window, and whether the bar has a value.
+  auto baseAt = [&](int i, double average, double* base) {
+    *base = average;
+    if (lagged.Near(0.0001 * n) || lagged.Near(-0.0001 * n)) *base = RangeSum(i - lag) / n;
+    return !(std::fabs(*base) < 0.0001);
+  };
   const int start = n + m_nLagPeriod - 2;
-  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+  int i = first > start ? first : start, previous = -2;
+#if defined(__SSE2__)
+  // Two bars at a time, each division of both in one instruction and each
+  // lane rounded as alone.
+  const __m128d byBars = _mm_set1_pd(n), hundred = _mm_set1_pd(100);
+  for (; i < last; previous = i + 1, i += 2) {
     now.MoveTo(i, previous);
     lagged.MoveTo(i - lag, previous - lag);
-    double base = lagged.Sum() / n;
-    if (lagged.Near(0.0001 * n) || lagged.Near(-0.0001 * n)) base = RangeSum(i - lag) / n;
-    if (std::fabs(base) < 0.0001) continue;
-    out.Put(i, (now.Sum() / n - base) * 100 / base);
+    const __m128d averages0 = _mm_div_pd(_mm_set_pd(now.Sum(), lagged.Sum()), byBars);
+    double base0;
+    const bool good0 = baseAt(i, _mm_cvtsd_f64(averages0), &base0);
+    now.Advance(i + 1);
+    lagged.Advance(i + 1 - lag);
+    const __m128d averages1 = _mm_div_pd(_mm_set_pd(now.Sum(), lagged.Sum()), byBars);
+    double base1;
+    const bool good1 = baseAt(i + 1, _mm_cvtsd_f64(averages1), &base1);
+    const __m128d base = _mm_set_pd(base1, base0);
+    const __m128d r = _mm_div_pd(
+        _mm_mul_pd(_mm_sub_pd(_mm_unpackhi_pd(averages0, averages1), base), hundred), base);
+    if (good0) {
+      values[i] = _mm_cvtsd_f64(r);
+      flags[i] |= 1;
+    }
+    if (good1) {
+      values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+      flags[i + 1] |= 1;
+    }
+  }
+#endif
+  for (; i <= last; previous = i++) {
+    now.MoveTo(i, previous);
+    lagged.MoveTo(i - lag, previous - lag);
+    double base;
+    if (!baseAt(i, lagged.Sum() / n, &base)) continue;
+    values[i] = (now.Sum() / n - base) * 100 / base;
+    flags[i] |= 1;
   }
 }
 
