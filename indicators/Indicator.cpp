@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "market/KLineSeries.h"
 
@@ -653,7 +656,8 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
       } else {
         // Moved along by running sums, taken from the window again now and then.
         double sum = 0;
-        for (size_t e = 0, moved = 0; e < count; ++e) {
+        size_t moved = 0;
+        auto moveTo = [&](size_t e) {
           const int c = counts[e];
           if (e == 0 || ++moved >= static_cast<size_t>(64 + n) || counts[e - 1] != c - 1) {
             sum = 0;
@@ -662,6 +666,21 @@ BOOL CIndicator::ReadAverages(int index, const int* days, int averages, int need
           } else {
             sum += seq[c - 1] - seq[c - 1 - n];
           }
+        };
+        size_t e = 0;
+#if defined(__SSE2__)
+        // Two bars' averages in one division, each rounded as alone.
+        for (; e + 1 < count; e += 2) {
+          moveTo(e);
+          const double older = sum;
+          moveTo(e + 1);
+          const __m128d a = _mm_div_pd(_mm_set_pd(sum, older), _mm_set1_pd(n));
+          line[slots[e]] = _mm_cvtsd_f64(a);
+          line[slots[e + 1]] = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
+        }
+#endif
+        for (; e < count; ++e) {
+          moveTo(e);
           line[slots[e]] = sum / n;
         }
       }

@@ -59,16 +59,44 @@ void CIndicatorCR::ComputeRun(int first, int last, RunOutput& out) {
   auto downTerm = [b, mean](int j) { return PositivePart(mean(j) - b[j].low); };
   auto up = MakeWindowSum(upTerm, n, true);
   auto down = MakeWindowSum(downTerm, n, true);
-  const int start = n > 1 ? n : 1;
-  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+  double* const values = out.line[0] - out.base;
+  unsigned char* const flags = out.flags - out.base;
+  // Both sums at bar i; the windows' own where the guard's last bits decide.
+  auto moveTo = [&](int i, int previous) {
     up.MoveTo(i, previous);
     down.MoveTo(i, previous);
     if (down.Near(0.0001)) {
       up.Anchor(i);
       down.Anchor(i);
     }
+  };
+  const int start = n > 1 ? n : 1;
+  int i = first > start ? first : start, previous = -2;
+#if defined(__SSE2__)
+  // Two bars at a time, both divisions in one instruction, each lane
+  // rounded as alone.
+  for (; i < last; previous = i + 1, i += 2) {
+    moveTo(i, previous);
+    const double up0 = up.Sum(), down0 = down.Sum();
+    moveTo(i + 1, i);
+    const __m128d downs = _mm_set_pd(down.Sum(), down0);
+    const __m128d r = _mm_div_pd(_mm_mul_pd(_mm_set_pd(up.Sum(), up0), _mm_set1_pd(100)), downs);
+    const int good = ~_mm_movemask_pd(_mm_cmplt_pd(downs, _mm_set1_pd(0.0001)));
+    if (good & 1) {
+      values[i] = _mm_cvtsd_f64(r);
+      flags[i] |= 1;
+    }
+    if (good & 2) {
+      values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+      flags[i + 1] |= 1;
+    }
+  }
+#endif
+  for (; i <= last; previous = i++) {
+    moveTo(i, previous);
     if (down.Sum() < 0.0001) continue;
-    out.Put(i, up.Sum() * 100 / down.Sum());
+    values[i] = up.Sum() * 100 / down.Sum();
+    flags[i] |= 1;
   }
 }
 
