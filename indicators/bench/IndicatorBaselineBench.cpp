@@ -277,10 +277,10 @@ int RegisterAll() {
   for (const Case& c : cases)
     benchmark::RegisterBenchmark(("Baseline/" + c.name).c_str(), BM_AgainstBaseline, c)
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.3);
+        ->MinTime(1.0);
   benchmark::RegisterBenchmark("Baseline/whole set over 1650 visible bars", BM_WholeSet)
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(0.3);
+      ->MinTime(1.0);
   return 0;
 }
 
