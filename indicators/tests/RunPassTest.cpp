@@ -198,6 +198,7 @@ void Edited(CIndicatorSet& set) {
   for (DWORD d : {3u, 70u}) set.m_kst.m_days.Add(d);
   set.m_dpo.m_nPeriod = 1;
   set.m_uos.m_nPeriod3 = 120;
+  set.m_arbr.m_nPeriod = 100;
 }
 
 TEST(RunPass, AgreesWithBarsComputedOneByOne) {
