@@ -1,5 +1,7 @@
 #include "indicators/IndicatorUOS.h"
 
+#include <cmath>
+
 #include "indicators/WindowSum.h"
 #include "market/KLineSeries.h"
 
@@ -43,29 +45,63 @@ BOOL CIndicatorUOS::Calculate1(double* value, int index, BOOL usePrevious) {
 }
 
 // The mean of three OSC ratios (the price over its average of N bars), each
-// failing below 0.0001 as OSC does.
+// failing below 0.0001 as OSC does. p/a1 + p/a2 + p/a3 is taken as
+// p (a1 a2 + a1 a3 + a2 a3) / (a1 a2 a3): one division a bar in place of
+// three. Every term is positive where the bar succeeds, so nothing cancels
+// and the value is off the sum of the three quotients by a few units in its
+// last place at most.
 void CIndicatorUOS::ComputeRun(int first, int last, RunOutput& out) {
   const KLineBar* bars = Bars();
-  const bool open = PriceIsOpen();
-  auto price = [bars, open](int j) { return PriceOf(bars[j], open); };
-  const int periods[3] = {m_nPeriod1, m_nPeriod2, m_nPeriod3};
-  auto s1 = MakeWindowSum(price, periods[0], true), s2 = MakeWindowSum(price, periods[1], true);
-  auto s3 = MakeWindowSum(price, periods[2], true);
-  decltype(s1)* sums[3] = {&s1, &s2, &s3};
-  int start = 0;
-  for (int n : periods)
-    if (n - 1 > start) start = n - 1;
-  for (int i = first > start ? first : start, previous = -2; i <= last; previous = i++) {
+  // The price's field chosen once, not at every one of the windows' reads.
+  float KLineBar::*const field = PriceIsOpen() ? &KLineBar::open : &KLineBar::close;
+  auto price = [bars, field](int j) { return static_cast<double>(bars[j].*field); };
+  struct Window {
+    int n, limit, steps;
+    double sum, peak, guard, byBars;
+  };
+  auto window = [](int n) {
+    // Taken from the window again as often as a CWindowSum would be.
+    return Window{n, 64 + 2 * n, 0, 0.0, 0.0, 0.0001 * n, 1.0 / n};
+  };
+  // Three windows apart rather than an array, so that they stay in registers.
+  Window w1 = window(m_nPeriod1), w2 = window(m_nPeriod2), w3 = window(m_nPeriod3);
+  int start = w1.n - 1;
+  if (w2.n - 1 > start) start = w2.n - 1;
+  if (w3.n - 1 > start) start = w3.n - 1;
+  if (first < start) first = start;
+  // The window ending at bar i summed price by price, newest first.
+  auto anchor = [price](Window& w, int i) {
     double sum = 0;
-    bool ok = true;
-    for (int k = 0; k < 3; ++k) {
-      const int n = periods[k];
-      sums[k]->MoveTo(i, previous);
-      const double average = GuardedAverage(*sums[k], i, n);
-      if (average < 0.0001) ok = false;
-      sum += price(i) / average;
+    for (int j = i; j > i - w.n; --j) sum += price(j);
+    w.sum = sum;
+    w.peak = std::fabs(sum);
+    w.steps = 0;
+  };
+  // The window moved to end at bar i, and its average: the series' own
+  // where the sum lies so near the 0.0001 guard that the drift since the
+  // last anchor could decide it; elsewhere the product by the reciprocal
+  // falls on the same side of the guard as the quotient.
+  auto move = [&](Window& w, int i, double p) {
+    if (i == first || ++w.steps >= w.limit) {
+      anchor(w, i);
+    } else {
+      w.sum += p - price(i - w.n);
+      w.peak = Larger(w.peak, std::fabs(w.sum));
     }
-    if (ok) out.Put(i, sum / 3);
+    double a = w.sum * w.byBars;
+    if (std::fabs(w.sum - w.guard) <= 1e-9 * (w.peak + w.guard))
+      m_pSeries->Average(&a, i, w.n, 0);
+    return a;
+  };
+  double* const values = out.line[0] - out.base;
+  unsigned char* const flags = out.flags - out.base;
+  for (int i = first; i <= last; ++i) {
+    const double p = price(i);
+    const double a1 = move(w1, i, p), a2 = move(w2, i, p), a3 = move(w3, i, p);
+    if (a1 < 0.0001 || a2 < 0.0001 || a3 < 0.0001) continue;
+    const double pairs = a1 * (a2 + a3) + a2 * a3;
+    values[i] = p * pairs / (3 * a1 * a2 * a3);
+    flags[i] |= 1;
   }
 }
 
