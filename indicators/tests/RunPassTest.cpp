@@ -226,6 +226,73 @@ TEST(RunPass, RunningSumsDoNotDriftAlongALongSeries) {
   CompareSet(series, Defaults, last - 600, last, "long walk");
 }
 
+// Bars whose window sums come back from a huge term to just under the 0.0001
+// guard of the formula: cycles of 40 bars in which a huge term (its size
+// changing from cycle to cycle, so that the roundings differ) leaves the
+// window while terms of 0.0001f, a hair under 0.0001, stay. A plain running
+// sum lands on the wrong side of the guard at some of those bars; the passes
+// must fail them as the bars computed alone do.
+struct GuardCase {
+  const char* name;
+  int id;
+  int n;
+  double divisor;  // the guard is on the window's sum over this
+  KLineBar (*bar)(int i, float huge);
+  double (*term)(const KLineBar* bars, int j);
+};
+
+const GuardCase kGuardCases[] = {
+    // AR's down sum, open - low: one bar 0.0001f, the others 0; the huge bar
+    // at 0 has left the window of 26 by bars 26..39.
+    {"ARBR", kIndicatorARBR, 26, 1,
+     [](int i, float huge) {
+       const int at = i % 40;
+       const float open = at == 0 ? huge : (at == 20 ? 0.0001f : 0.0f);
+       return indicator_test::MakeBar(i, open, at == 0 ? huge : 1.0f, 0, 1, 100, 0);
+     },
+     [](const KLineBar* b, int j) { return static_cast<double>(b[j].open) - b[j].low; }},
+    // UOS's window of 7 bars: 1000 until bar 19, the huge close at 20, then
+    // 0.0001f, so that its average fails at bars 27..39 while the windows of
+    // 14 and 28 bars still hold a close of 1000. Every sum that is not near
+    // the guard holds a 1000, so what the huge close leaves of rounding in
+    // it stays within the 1e-12 of the comparison.
+    {"UOS", kIndicatorUOS, 7, 7,
+     [](int i, float huge) {
+       const int at = i % 40;
+       const float close = at < 20 ? 1000.0f : (at == 20 ? huge / 100 : 0.0001f);
+       return indicator_test::MakeBar(i, close, close, close, close, 100, 0);
+     },
+     [](const KLineBar* b, int j) { return static_cast<double>(b[j].close); }},
+};
+
+TEST(RunPass, SumsBesideTheGuardAreDecidedByTheWindow) {
+  for (const GuardCase& c : kGuardCases) {
+    CKLineSeries series;
+    indicator_test::ReserveBars(&series, 2000);
+    for (int i = 0; i < 2000; ++i)
+      series.Add(c.bar(i, static_cast<float>(1e7 * (1 + (i / 40 % 8) * 0.29))));
+    // The fixture must mislead a running sum taken from the window at the
+    // start of each cycle, or the check below proves nothing.
+    const KLineBar* bars = series.GetAt(0);
+    double running = 0;
+    int misled = 0;
+    for (int i = 41; i < series.GetSize(); ++i) {
+      double own = 0;
+      for (int j = i; j > i - c.n; --j) own += c.term(bars, j);
+      running = i % 40 == 1 ? own : running + (c.term(bars, i) - c.term(bars, i - c.n));
+      if ((running / c.divisor < 0.0001) != (own / c.divisor < 0.0001)) ++misled;
+    }
+    ASSERT_GT(misled, 0) << c.name;
+    CIndicatorSet a, b;
+    a.AttachSeries(&series);
+    b.AttachSeries(&series);
+    for (const Op& op : OperationsOf(*a.GetIndicator(c.id)))
+      ExpectAgree(Forward(*a.GetIndicator(c.id), op, 0, series.GetSize() - 1),
+                  OneByOne(*b.GetIndicator(c.id), op, 0, series.GetSize() - 1),
+                  std::string("guard ") + op.name, 0, false);
+  }
+}
+
 // A pass computes ahead of the bars it was asked for; those bars must not
 // enter the cache, so a bar asked for later, once the bars after the pass
 // have changed, is computed from the changed bars as if nothing had run
