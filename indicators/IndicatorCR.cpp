@@ -82,14 +82,7 @@ void CIndicatorCR::ComputeRun(int first, int last, RunOutput& out) {
     const __m128d downs = _mm_set_pd(down.Sum(), down0);
     const __m128d r = _mm_div_pd(_mm_mul_pd(_mm_set_pd(up.Sum(), up0), _mm_set1_pd(100)), downs);
     const int good = ~_mm_movemask_pd(_mm_cmplt_pd(downs, _mm_set1_pd(0.0001)));
-    if (good & 1) {
-      values[i] = _mm_cvtsd_f64(r);
-      flags[i] |= 1;
-    }
-    if (good & 2) {
-      values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
-      flags[i + 1] |= 1;
-    }
+    StorePair(values, flags, i, r, good);
   }
 #endif
   for (; i <= last; previous = i++) {

@@ -84,14 +84,7 @@ void CIndicatorCV::ComputeRun(int first, int last, RunOutput& out) {
     const __m128d base = _mm_set_pd(base1, base0);
     const __m128d r = _mm_div_pd(
         _mm_mul_pd(_mm_sub_pd(_mm_unpackhi_pd(averages0, averages1), base), hundred), base);
-    if (good0) {
-      values[i] = _mm_cvtsd_f64(r);
-      flags[i] |= 1;
-    }
-    if (good1) {
-      values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
-      flags[i + 1] |= 1;
-    }
+    StorePair(values, flags, i, r, (good0 ? 1 : 0) | (good1 ? 2 : 0));
   }
 #endif
   for (; i <= last; previous = i++) {

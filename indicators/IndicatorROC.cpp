@@ -1,9 +1,6 @@
 #include "indicators/IndicatorROC.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "indicators/WindowSum.h"
 #include "market/KLineSeries.h"
 
 CIndicatorROC::CIndicatorROC() : CIndicatorROC(nullptr) {}
@@ -72,14 +69,7 @@ void CIndicatorROC::ComputeRun(int first, int last, RunOutput& out) {
       flags[i + 1] |= 1;
       continue;
     }
-    if (good & 1) {
-      values[i] = _mm_cvtsd_f64(r);
-      flags[i] |= 1;
-    }
-    if (good & 2) {
-      values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
-      flags[i + 1] |= 1;
-    }
+    StorePair(values, flags, i, r, good);
   }
 #endif
   for (; i <= last; ++i) {

@@ -32,6 +32,21 @@ inline double Larger(double a, double b) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Line 1 of bars i and i + 1 from the two lanes of r, each where its bit of
+// `good` is set, for runs worked out two bars at a time.
+inline void StorePair(double* values, unsigned char* flags, int i, __m128d r, int good) {
+  if (good & 1) {
+    values[i] = _mm_cvtsd_f64(r);
+    flags[i] |= 1;
+  }
+  if (good & 2) {
+    values[i + 1] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+    flags[i + 1] |= 1;
+  }
+}
+#endif
+
 template <class Term>
 class CWindowSum {
  public:
