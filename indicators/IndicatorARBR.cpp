@@ -64,8 +64,10 @@ void CIndicatorARBR::ComputeRun(int first, int last, RunOutput& out) {
   int size = 2;
   while (size < n + 1) size *= 2;
   const int mask = size - 1;
+  // Plain doubles, read and written unaligned: a 32-bit Windows stack is
+  // not kept 16-byte aligned, so packed members on it would fault.
   struct Terms {
-    __m128d up, down;
+    double up[2], down[2];
   };
   Terms local[kLocalRing];
   std::vector<Terms> heap;
@@ -90,8 +92,8 @@ void CIndicatorARBR::ComputeRun(int first, int last, RunOutput& out) {
     const __m128d subtrahend = _mm_move_sd(lowClose, openHigh);  // open, previous close
     const __m128d up = _mm_sub_pd(_mm_unpackhi_pd(openHigh, openHigh), subtrahend);
     const __m128d down = _mm_sub_pd(subtrahend, _mm_unpacklo_pd(lc, lc));
-    ring[j & mask].up = _mm_move_sd(_mm_max_pd(up, zero), up);
-    ring[j & mask].down = _mm_move_sd(_mm_max_pd(down, zero), down);
+    _mm_storeu_pd(ring[j & mask].up, _mm_move_sd(_mm_max_pd(up, zero), up));
+    _mm_storeu_pd(ring[j & mask].down, _mm_move_sd(_mm_max_pd(down, zero), down));
     lowClose = lc;
   };
   __m128d up = zero, down = zero, peak = zero;
@@ -101,8 +103,8 @@ void CIndicatorARBR::ComputeRun(int first, int last, RunOutput& out) {
   auto anchor = [&](int i) {
     up = down = zero;
     for (int j = i; j > i - n; --j) {
-      up = _mm_add_pd(up, ring[j & mask].up);
-      down = _mm_add_pd(down, ring[j & mask].down);
+      up = _mm_add_pd(up, _mm_loadu_pd(ring[j & mask].up));
+      down = _mm_add_pd(down, _mm_loadu_pd(ring[j & mask].down));
     }
     peak = _mm_andnot_pd(signs, down);
     steps = 0;
@@ -136,13 +138,14 @@ void CIndicatorARBR::ComputeRun(int first, int last, RunOutput& out) {
   anchor(first);
   finish(first);
   for (int i = first + 1; i <= last; ++i) {
-    const Terms leaving = ring[(i - n) & mask];
+    const __m128d leavingUp = _mm_loadu_pd(ring[(i - n) & mask].up);
+    const __m128d leavingDown = _mm_loadu_pd(ring[(i - n) & mask].down);
     terms(i);
     if (++steps >= limit) {
       anchor(i);
     } else {
-      up = _mm_add_pd(up, _mm_sub_pd(ring[i & mask].up, leaving.up));
-      down = _mm_add_pd(down, _mm_sub_pd(ring[i & mask].down, leaving.down));
+      up = _mm_add_pd(up, _mm_sub_pd(_mm_loadu_pd(ring[i & mask].up), leavingUp));
+      down = _mm_add_pd(down, _mm_sub_pd(_mm_loadu_pd(ring[i & mask].down), leavingDown));
       peak = _mm_max_pd(_mm_andnot_pd(signs, down), peak);
     }
     finish(i);
