@@ -119,8 +119,8 @@ void CIndicatorBOLL::ComputeRun(int first, int last, RunOutput& out) {
   int i = first;
 #if defined(__SSE2__)
   // Two bars at a time through the same operations, packed: each lane is
-  // rounded as the single bar would be, and the square roots, which bound
-  // the pass, take half the time.
+  // rounded as the single bar would be, and two bars share each product and
+  // square root.
   for (; i < last; i += 2) {
     advance(i);
     const double pivotA = pivot, s1A = s1, s2A = s2, peakA = peak;
