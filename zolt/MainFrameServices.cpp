@@ -14,6 +14,7 @@
 #include "zolt/ZOLTDoc.h"
 #include "zolt/settings/AppSettings.h"
 #include "zolt/settings/CommentaryNotice.h"
+#include "zolt/views/MultiView.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -164,4 +165,7 @@ void CMainFrame::OnListColumns() {
   CColumnsDlg dlg(this);
   if (dlg.DoModal() != IDOK) return;
   if (CSListView* list = GetQuoteListView()) list->SetupColumns();
+  // The multi-window view's list is a quote list of its own, not the document's.
+  if (auto* multi = dynamic_cast<CMultiView*>(GetMultiView()))
+    if (CSListView* pane = multi->GetListPane()) pane->SetupColumns();
 }

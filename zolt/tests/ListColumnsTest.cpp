@@ -17,7 +17,9 @@
 #include "tests/support/TestTerminal.h"
 #include "tests/support/UserInput.h"
 #include "zolt/res/resource.h"
+#include "zolt/ViewAccess.h"
 #include "zolt/settings/AppSettings.h"
+#include "zolt/views/MultiView.h"
 #include "zolt/views/SListView.h"
 
 namespace {
@@ -320,6 +322,34 @@ TEST_F(ListColumns, DefaultsStayInMemoryAfterCancelAndNoKeepsTheList) {
     EXPECT_EQ(Ids(settings.GetForexAllColumns()), c.poolAfterCancel) << c.answer;
     EXPECT_FALSE(FileExists(SettingsFile()));
   }
+}
+
+// The multi-window view's list pane is a quote list apart from the
+// document's: it shows the columns stored on OK at once, not only at its next
+// change of group.
+TEST_F(ListColumns, TheMultiWindowListPaneTakesTheStoredColumnsAtOnce) {
+  list->SelectGroup(kMarketSHQH);
+  Pump();
+  s_terminal->frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MULTI_VIEW, 0), 0);
+  Pump();
+  auto* multi = dynamic_cast<CMultiView*>(GetMultiView());
+  ASSERT_NE(multi, nullptr);
+  CSListView* pane = multi->GetListPane();
+  ASSERT_NE(pane, nullptr);
+  pane->SelectGroup(kMarketSHQH);
+  Pump();
+  const int before = pane->GetGrid().GetColumnCount();
+  ASSERT_GT(before, 3);
+  RunDialog([&](HWND dlg) {
+    Press(dlg, IDC_COLUMNS_ALL);
+    Press(dlg, IDC_COLUMNS_ALL);
+    Press(dlg, IDOK);
+  });
+  ASSERT_EQ(Ids(GetAppSettings().GetFuturesShownColumns()), (std::vector<DWORD>{1, 2}));
+  // Row number, code and name.
+  EXPECT_EQ(pane->GetGrid().GetColumnCount(), 3);
+  s_terminal->doc->ShowView(RUNTIME_CLASS(CSListView));
+  Pump();
 }
 
 }  // namespace
