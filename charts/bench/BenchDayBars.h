@@ -7,6 +7,7 @@
 
 #include "market/KLineSeries.h"
 #include "market/MarketTime.h"
+#include "market/Security.h"
 
 inline void AddBenchDayBars(CKLineSeries& series, int count) {
   uint32_t state = 2463534242u;
@@ -32,4 +33,14 @@ inline void AddBenchDayBars(CKLineSeries& series, int count) {
     bar.openInterest = (float)(50000 + i * 3);
     series.Add(bar);
   }
+}
+
+// The copper contract the chart benchmarks draw, with `count` of those day bars.
+inline CSecurity MakeBenchSecurity(int count) {
+  CSecurity s;
+  s.SetCode(kMarketSHQH, "cu0601");
+  s.SetName("铜0601");
+  s.SetShortName("CU0601");
+  AddBenchDayBars(s.GetKLine(kCycleDay), count);
+  return s;
 }

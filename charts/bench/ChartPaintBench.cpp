@@ -52,12 +52,8 @@ class CBenchOwner : public IChartOwner {
 
 // The benchmarks' day bars with a quote at the last one.
 CSecurity MakeSecurity() {
-  CSecurity s;
-  s.SetCode(kMarketSHQH, "cu0601");
-  s.SetName("铜0601");
-  s.SetShortName("CU0601");
+  CSecurity s = MakeBenchSecurity(kBars);
   CKLineSeries& series = s.GetKLine(kCycleDay);
-  AddBenchDayBars(series, kBars);
   QuoteFields& q = s.GetQuote();
   q.prevClose = series.GetAt(kBars - 2)->close;
   q.last = q.open = series.GetAt(kBars - 1)->close;

@@ -26,12 +26,8 @@ const int kBars = 1650, kTicks = 20000, kWidth = 1920, kHeight = 1080, kRuns = 3
 
 // The benchmarks' day bars and a seeded walk of the day's trades.
 CSecurity MakeSecurity() {
-  CSecurity s;
-  s.SetCode(kMarketSHQH, "cu0601");
-  s.SetName("铜0601");
-  s.SetShortName("CU0601");
+  CSecurity s = MakeBenchSecurity(kBars);
   CKLineSeries& series = s.GetKLine(kCycleDay);
-  AddBenchDayBars(series, kBars);
   uint32_t state = 88172645u;
   auto next = [&state] {
     state ^= state << 13;

@@ -24,12 +24,8 @@ namespace {
 const int kBars = 1650, kTicks = 20000, kWidth = 1920, kHeight = 1080, kRounds = 3, kRuns = 11;
 
 CSecurity MakeSecurity() {
-  CSecurity s;
-  s.SetCode(kMarketSHQH, "cu0601");
-  s.SetName("铜0601");
-  s.SetShortName("CU0601");
+  CSecurity s = MakeBenchSecurity(kBars);
   CKLineSeries& series = s.GetKLine(kCycleDay);
-  AddBenchDayBars(series, kBars);
   const KLineBar& lastBar = *series.GetAt(kBars - 1);
   float price = lastBar.close;
   for (int i = 0; i < kTicks; ++i) {
